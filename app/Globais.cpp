@@ -1,0 +1,7 @@
+#include "app/Globais.h"
+
+Globais& Globais::atual()
+{
+    static Globais globais;
+    return globais;
+}

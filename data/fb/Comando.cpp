@@ -1,0 +1,550 @@
+#include "data/fb/Comando.h"
+
+#include "data/fb/Conexao.h"
+#include "data/fb/Motor.h"
+#include "data/fb/Transacao.h"
+
+#include <cstring>
+
+Q_DECLARE_METATYPE(ISC_QUAD)
+
+using namespace Firebird;
+
+namespace fb {
+
+namespace {
+
+constexpr unsigned CS_OCTETS = 1;
+constexpr unsigned CS_UTF8 = 4;
+constexpr unsigned BLOB_TEXTO = 1;
+
+template <typename T>
+T le(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+void escreve(unsigned char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+ISC_DATE codificaData(const QDate& d)
+{
+    return util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+}
+
+ISC_TIME codificaHora(const QTime& t)
+{
+    return util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                              unsigned(t.msec()) * 10);
+}
+
+QDate decodificaData(ISC_DATE d)
+{
+    unsigned a = 0, m = 0, dia = 0;
+    util()->decodeDate(d, &a, &m, &dia);
+    return QDate(int(a), int(m), int(dia));
+}
+
+QTime decodificaHora(ISC_TIME t)
+{
+    unsigned h = 0, mi = 0, s = 0, frac = 0;
+    util()->decodeTime(t, &h, &mi, &s, &frac);
+    return QTime(int(h), int(mi), int(s), int(frac / 10));
+}
+
+// How a value travels in the input message; the engine converts it to the column's type.
+struct FormaParametro
+{
+    unsigned tipo;
+    unsigned subTipo = 0;
+    unsigned comprimento;
+    int escala = 0;
+    unsigned charSet = 0;
+};
+
+FormaParametro formaPara(const QVariant& v, unsigned tipoOriginal, unsigned subOriginal,
+                         unsigned comprimentoOriginal, int escalaOriginal, unsigned charSetOriginal)
+{
+    if (!v.isValid() || v.isNull())
+        return {tipoOriginal, subOriginal, comprimentoOriginal, escalaOriginal, charSetOriginal};
+    if (tipoOriginal == SQL_BLOB && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray))
+        return {SQL_BLOB, subOriginal, sizeof(ISC_QUAD), 0, charSetOriginal};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        if (tipoOriginal == SQL_BOOLEAN)
+            return {SQL_BOOLEAN, 0, 1};
+        return {SQL_INT64, 0, sizeof(ISC_INT64)};
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return {SQL_INT64, 0, sizeof(ISC_INT64)};
+    case QMetaType::Double: case QMetaType::Float:
+        return {SQL_DOUBLE, 0, sizeof(double)};
+    case QMetaType::QDate:
+        return {SQL_TYPE_DATE, 0, sizeof(ISC_DATE)};
+    case QMetaType::QTime:
+        return {SQL_TYPE_TIME, 0, sizeof(ISC_TIME)};
+    case QMetaType::QDateTime:
+        return {SQL_TIMESTAMP, 0, sizeof(ISC_TIMESTAMP)};
+    case QMetaType::QByteArray: {
+        const unsigned n = unsigned(v.toByteArray().size());
+        return {SQL_VARYING, 0, qMax(n, 1u), 0, CS_OCTETS};
+    }
+    default:
+        break;
+    }
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
+        return {SQL_INT64, 0, sizeof(ISC_INT64), -v.value<Decimal>().casas};
+    const unsigned n = unsigned(v.toString().toUtf8().size());
+    // Keep the declared size when the text fits, so a loop of rows reuses one message layout.
+    const bool textoOriginal = tipoOriginal == SQL_VARYING || tipoOriginal == SQL_TEXT;
+    const unsigned comprimento = (textoOriginal && n <= comprimentoOriginal) ? comprimentoOriginal : qMax(n, 1u);
+    return {SQL_VARYING, 0, comprimento, 0, CS_UTF8};
+}
+
+} // namespace
+
+// ---- Campo ----
+
+bool Campo::nulo() const { return comando_.lerCampo(indice_).isNull(); }
+QVariant Campo::valor() const
+{
+    const QVariant v = comando_.lerCampo(indice_);
+    if (v.userType() == qMetaTypeId<ISC_QUAD>())
+        return comando_.lerBlob(indice_);
+    return v;
+}
+QString Campo::texto() const
+{
+    const QVariant v = valor();
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().texto();
+    return v.toString();
+}
+int Campo::inteiro() const { return int(inteiro64()); }
+qint64 Campo::inteiro64() const
+{
+    const QVariant v = valor();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return qint64(v.value<Decimal>().paraDouble());
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toLongLong();
+    return v.toLongLong();
+}
+double Campo::real() const
+{
+    const QVariant v = valor();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().paraDouble();
+    return v.toDouble();
+}
+Decimal Campo::decimal() const
+{
+    const QVariant v = valor();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::deDouble(v.toDouble(), 10);
+}
+QDate Campo::data() const
+{
+    const QVariant v = valor();
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+QDateTime Campo::dataHora() const
+{
+    const QVariant v = valor();
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+QByteArray Campo::bytes() const
+{
+    const QVariant v = valor();
+    return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+}
+
+// ---- Comando ----
+
+Comando::Comando(Conexao& conexao, const QString& sql) : conexao_(conexao)
+{
+    defineSql(sql);
+}
+
+Comando::~Comando()
+{
+    try {
+        fecha();
+    } catch (const ErroBanco&) {
+    }
+    liberaPreparo();
+}
+
+void Comando::defineSql(const QString& sql)
+{
+    try {
+        fecha();
+    } catch (const ErroBanco&) {
+    }
+    liberaPreparo();
+    sql_ = sql;
+    posicional_ = converteParametrosNomeados(sql);
+    valores_.clear();
+}
+
+void Comando::adiciona(const QString& linha)
+{
+    const QString atual = sql_.isEmpty() ? linha : sql_ + QLatin1Char('\n') + linha;
+    const auto valores = valores_;
+    defineSql(atual);
+    valores_ = valores;
+}
+
+void Comando::parametro(const QString& nome, const QVariant& valor)
+{
+    valores_.insert(nome.toUpper(), valor);
+}
+
+void Comando::liberaPreparo()
+{
+    // Statements of an attachment that is already gone can only be released, not freed.
+    const bool anexoVivo = comando_ && conexao_.aberta() && anexoPreparado_ == conexao_.anexo();
+    if (metaEntrada_) { metaEntrada_->release(); metaEntrada_ = nullptr; }
+    if (metaEntradaOriginal_) { metaEntradaOriginal_->release(); metaEntradaOriginal_ = nullptr; }
+    if (metaSaida_) { metaSaida_->release(); metaSaida_ = nullptr; }
+    if (comando_) {
+        IStatement* c = comando_;
+        comando_ = nullptr;
+        if (anexoVivo) {
+            try {
+                chama([&](ThrowStatusWrapper& s) { c->free(&s); });
+            } catch (const ErroBanco&) {
+                c->release();
+            }
+        } else {
+            c->release();
+        }
+    }
+    anexoPreparado_ = nullptr;
+    assinaturaEntrada_.clear();
+    nomesCampos_.clear();
+}
+
+void Comando::prepara(Transacao& transacao)
+{
+    if (comando_ && conexao_.aberta() && anexoPreparado_ == conexao_.anexo())
+        return;
+    liberaPreparo();
+    if (posicional_.sql.trimmed().isEmpty())
+        throw ErroBanco(QStringLiteral("Comando SQL vazio."));
+    IAttachment* anexo = conexao_.anexo();
+    ITransaction* tra = transacao.handleParaComando();
+    const QByteArray texto = posicional_.sql.toUtf8();
+    chama([&](ThrowStatusWrapper& s) {
+        comando_ = anexo->prepare(&s, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        anexoPreparado_ = anexo;
+        const unsigned tipo = comando_->getType(&s);
+        ehSelect_ = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+        metaEntradaOriginal_ = comando_->getInputMetadata(&s);
+        metaSaida_ = comando_->getOutputMetadata(&s);
+        saida_.assign(metaSaida_->getMessageLength(&s), 0);
+        const unsigned n = metaSaida_->getCount(&s);
+        for (unsigned i = 0; i < n; ++i) {
+            const char* alias = metaSaida_->getAlias(&s, i);
+            nomesCampos_ << QString::fromUtf8(alias && *alias ? alias : metaSaida_->getField(&s, i)).toUpper();
+        }
+    });
+}
+
+void Comando::montaEntrada(Transacao& transacao)
+{
+    const int n = int(posicional_.nomes.size());
+    std::vector<QVariant> valores(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QString& nome = posicional_.nomes.at(i);
+        auto it = valores_.constFind(nome);
+        if (it == valores_.constEnd())
+            throw ErroBanco(QStringLiteral("Parâmetro não informado: %1").arg(nome));
+        valores[size_t(i)] = it.value();
+    }
+    chama([&](ThrowStatusWrapper& s) {
+        std::vector<FormaParametro> formas;
+        QString assinatura;
+        for (int i = 0; i < n; ++i) {
+            const unsigned u = unsigned(i);
+            FormaParametro f = formaPara(valores[size_t(i)], metaEntradaOriginal_->getType(&s, u) & ~1u,
+                                         unsigned(metaEntradaOriginal_->getSubType(&s, u)),
+                                         metaEntradaOriginal_->getLength(&s, u), metaEntradaOriginal_->getScale(&s, u),
+                                         metaEntradaOriginal_->getCharSet(&s, u));
+            assinatura += QStringLiteral("%1/%2/%3/%4/%5;").arg(f.tipo).arg(f.subTipo).arg(f.comprimento).arg(f.escala).arg(f.charSet);
+            formas.push_back(f);
+        }
+        if (!metaEntrada_ || assinatura != assinaturaEntrada_) {
+            IMetadataBuilder* construtor = metaEntradaOriginal_->getBuilder(&s);
+            for (int i = 0; i < n; ++i) {
+                const FormaParametro& f = formas[size_t(i)];
+                const unsigned u = unsigned(i);
+                construtor->setType(&s, u, f.tipo | 1u);
+                construtor->setSubType(&s, u, int(f.subTipo));
+                construtor->setLength(&s, u, f.comprimento);
+                construtor->setScale(&s, u, f.escala);
+                construtor->setCharSet(&s, u, f.charSet);
+            }
+            IMessageMetadata* nova = construtor->getMetadata(&s);
+            construtor->release();
+            if (metaEntrada_)
+                metaEntrada_->release();
+            metaEntrada_ = nova;
+            assinaturaEntrada_ = assinatura;
+            entrada_.assign(metaEntrada_->getMessageLength(&s), 0);
+        }
+        std::fill(entrada_.begin(), entrada_.end(), 0);
+        for (int i = 0; i < n; ++i) {
+            const unsigned u = unsigned(i);
+            const QVariant& v = valores[size_t(i)];
+            unsigned char* p = entrada_.data() + metaEntrada_->getOffset(&s, u);
+            const bool nulo = !v.isValid() || v.isNull();
+            escreve<short>(entrada_.data() + metaEntrada_->getNullOffset(&s, u), nulo ? -1 : 0);
+            if (nulo)
+                continue;
+            const FormaParametro& f = formas[size_t(i)];
+            switch (f.tipo) {
+            case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+            case SQL_INT64:
+                escreve<ISC_INT64>(p, v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().escalado
+                                                                                : v.toLongLong());
+                break;
+            case SQL_DOUBLE: escreve<double>(p, v.toDouble()); break;
+            case SQL_TYPE_DATE: escreve<ISC_DATE>(p, codificaData(v.toDate())); break;
+            case SQL_TYPE_TIME: escreve<ISC_TIME>(p, codificaHora(v.toTime())); break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP ts{codificaData(dt.date()), codificaHora(dt.time())};
+                escreve<ISC_TIMESTAMP>(p, ts);
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray b = f.charSet == CS_OCTETS ? v.toByteArray() : v.toString().toUtf8();
+                escreve<ISC_USHORT>(p, ISC_USHORT(b.size()));
+                std::memcpy(p + sizeof(ISC_USHORT), b.constData(), size_t(b.size()));
+                break;
+            }
+            case SQL_BLOB: {
+                const QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                ISC_QUAD id{};
+                IBlob* blob = conexao_.anexo()->createBlob(&s, transacao.handleParaComando(), &id, 0, nullptr);
+                for (qsizetype feito = 0; feito < b.size();) {
+                    const unsigned parte = unsigned(qMin<qsizetype>(b.size() - feito, 32768));
+                    blob->putSegment(&s, parte, b.constData() + feito);
+                    feito += parte;
+                }
+                blob->close(&s);
+                escreve<ISC_QUAD>(p, id);
+                break;
+            }
+            default:
+                throw ErroBanco(QStringLiteral("Tipo de parâmetro não suportado: %1").arg(posicional_.nomes.at(i)));
+            }
+        }
+    });
+}
+
+void Comando::falhou(Transacao& transacao)
+{
+    if (transacao.autocommit() && transacao.ativa()) {
+        try {
+            transacao.rollback();
+        } catch (const ErroBanco&) {
+        }
+    }
+}
+
+void Comando::executa(Transacao& transacao)
+{
+    fecha();
+    try {
+        prepara(transacao);
+        montaEntrada(transacao);
+        ITransaction* tra = transacao.handleParaComando();
+        chama([&](ThrowStatusWrapper& s) {
+            if (ehSelect_) {
+                // A select run for its effect only: open and drop it.
+                IResultSet* rs = comando_->openCursor(&s, tra, metaEntrada_, entrada_.data(), metaSaida_, 0);
+                rs->close(&s);
+                temLinha_ = false;
+            } else {
+                comando_->execute(&s, tra, metaEntrada_, entrada_.data(), metaSaida_, saida_.data());
+                temLinha_ = metaSaida_->getCount(&s) > 0;
+            }
+            linhasAfetadas_ = qint64(comando_->getAffectedRecords(&s));
+        });
+        fim_ = !temLinha_;
+        transacaoAtual_ = &transacao;
+        transacao.comandoConcluido();
+    } catch (...) {
+        falhou(transacao);
+        throw;
+    }
+}
+
+void Comando::abre(Transacao& transacao)
+{
+    fecha();
+    try {
+        prepara(transacao);
+        montaEntrada(transacao);
+        ITransaction* tra = transacao.handleParaComando();
+        chama([&](ThrowStatusWrapper& s) {
+            cursor_ = comando_->openCursor(&s, tra, metaEntrada_, entrada_.data(), metaSaida_, 0);
+        });
+        transacaoAtual_ = &transacao;
+        buscaProxima();
+    } catch (...) {
+        falhou(transacao);
+        throw;
+    }
+}
+
+bool Comando::buscaProxima()
+{
+    int r = 0;
+    chama([&](ThrowStatusWrapper& s) { r = cursor_->fetchNext(&s, saida_.data()); });
+    temLinha_ = r == IStatus::RESULT_OK;
+    fim_ = !temLinha_;
+    if (fim_ && transacaoAtual_ && transacaoAtual_->autocommit())
+        fecha(); // a finished read must not keep its own transaction open
+    return temLinha_;
+}
+
+bool Comando::proximo()
+{
+    if (!cursor_ || fim_)
+        return false;
+    try {
+        return buscaProxima();
+    } catch (...) {
+        if (transacaoAtual_)
+            falhou(*transacaoAtual_);
+        throw;
+    }
+}
+
+void Comando::fecha()
+{
+    fim_ = true;
+    temLinha_ = false;
+    if (cursor_) {
+        IResultSet* c = cursor_;
+        cursor_ = nullptr;
+        try {
+            chama([&](ThrowStatusWrapper& s) { c->close(&s); });
+        } catch (const ErroBanco&) {
+            c->release();
+        }
+        if (transacaoAtual_ && transacaoAtual_->autocommit())
+            transacaoAtual_->comandoConcluido();
+    }
+    transacaoAtual_ = nullptr;
+}
+
+Campo Comando::campo(const QString& nome) const
+{
+    const int i = int(nomesCampos_.indexOf(nome.toUpper()));
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return Campo(*this, i);
+}
+
+QVariant Comando::lerCampo(int indice) const
+{
+    if (!temLinha_)
+        throw ErroBanco(QStringLiteral("Nenhum registro para ler."));
+    QVariant resultado;
+    chama([&](ThrowStatusWrapper& s) {
+        const unsigned u = unsigned(indice);
+        if (u >= metaSaida_->getCount(&s))
+            throw ErroBanco(QStringLiteral("Campo inexistente: %1").arg(indice));
+        const unsigned char* base = saida_.data();
+        if (le<short>(base + metaSaida_->getNullOffset(&s, u)))
+            return;
+        const unsigned char* p = base + metaSaida_->getOffset(&s, u);
+        const int escala = metaSaida_->getScale(&s, u);
+        auto inteiro = [&](qint64 v) {
+            resultado = escala == 0 ? QVariant::fromValue(v) : QVariant::fromValue(Decimal{v, -escala});
+        };
+        switch (metaSaida_->getType(&s, u) & ~1u) {
+        case SQL_VARYING: {
+            const ISC_USHORT n = le<ISC_USHORT>(p);
+            const char* dados = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
+            resultado = metaSaida_->getCharSet(&s, u) == CS_OCTETS ? QVariant(QByteArray(dados, n))
+                                                                   : QVariant(QString::fromUtf8(dados, n));
+            break;
+        }
+        case SQL_TEXT: {
+            const unsigned n = metaSaida_->getLength(&s, u);
+            const char* dados = reinterpret_cast<const char*>(p);
+            if (metaSaida_->getCharSet(&s, u) == CS_OCTETS) {
+                resultado = QByteArray(dados, int(n));
+            } else {
+                // CHAR(n) in UTF8 is padded to 4n bytes; keep the n declared characters.
+                QString t = QString::fromUtf8(dados, int(n));
+                if (metaSaida_->getCharSet(&s, u) == CS_UTF8)
+                    t.truncate(int(n / 4));
+                resultado = t;
+            }
+            break;
+        }
+        case SQL_SHORT: inteiro(le<ISC_SHORT>(p)); break;
+        case SQL_LONG: inteiro(le<ISC_LONG>(p)); break;
+        case SQL_INT64: inteiro(le<ISC_INT64>(p)); break;
+        case SQL_FLOAT: resultado = double(le<float>(p)); break;
+        case SQL_DOUBLE: case SQL_D_FLOAT: resultado = le<double>(p); break;
+        case SQL_BOOLEAN: resultado = *p != 0; break;
+        case SQL_TYPE_DATE: resultado = decodificaData(le<ISC_DATE>(p)); break;
+        case SQL_TYPE_TIME: resultado = decodificaHora(le<ISC_TIME>(p)); break;
+        case SQL_TIMESTAMP: {
+            const ISC_TIMESTAMP ts = le<ISC_TIMESTAMP>(p);
+            resultado = QDateTime(decodificaData(ts.timestamp_date), decodificaHora(ts.timestamp_time));
+            break;
+        }
+        case SQL_BLOB: resultado = QVariant::fromValue(le<ISC_QUAD>(p)); break;
+        case SQL_NULL: break;
+        default:
+            throw ErroBanco(QStringLiteral("Tipo de campo não suportado: %1").arg(nomesCampos_.value(indice)));
+        }
+    });
+    return resultado;
+}
+
+QVariant Comando::lerBlob(int indice) const
+{
+    if (!transacaoAtual_ || !transacaoAtual_->ativa())
+        throw ErroBanco(QStringLiteral("Blob lido fora da sua transação."));
+    QByteArray dados;
+    bool texto = false;
+    chama([&](ThrowStatusWrapper& s) {
+        const unsigned u = unsigned(indice);
+        texto = metaSaida_->getSubType(&s, u) == int(BLOB_TEXTO);
+        ISC_QUAD id = le<ISC_QUAD>(saida_.data() + metaSaida_->getOffset(&s, u));
+        IBlob* blob = conexao_.anexo()->openBlob(&s, transacaoAtual_->handleParaComando(), &id, 0, nullptr);
+        char buffer[32768];
+        for (;;) {
+            unsigned lidos = 0;
+            const int r = blob->getSegment(&s, sizeof buffer, buffer, &lidos);
+            if (r == IStatus::RESULT_NO_DATA)
+                break;
+            dados.append(buffer, int(lidos));
+        }
+        blob->close(&s);
+    });
+    if (texto)
+        return QString::fromUtf8(dados);
+    return dados;
+}
+
+} // namespace fb

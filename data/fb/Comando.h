@@ -1,0 +1,119 @@
+#pragma once
+
+#include "data/fb/Decimal.h"
+#include "data/fb/ParametrosNomeados.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class IMessageMetadata;
+class IResultSet;
+class IStatement;
+}
+
+namespace fb {
+
+class Comando;
+class Conexao;
+class Transacao;
+
+// A column of the current row. Blobs are read only when asked for.
+class Campo
+{
+public:
+    Campo(const Comando& comando, int indice) : comando_(comando), indice_(indice) {}
+
+    bool nulo() const;
+    QVariant valor() const;          // null gives an invalid QVariant
+    QString texto() const;           // null gives ""
+    int inteiro() const;             // null gives 0
+    qint64 inteiro64() const;
+    double real() const;
+    Decimal decimal() const;
+    QDate data() const;
+    QDateTime dataHora() const;
+    QByteArray bytes() const;
+
+private:
+    const Comando& comando_;
+    int indice_;
+};
+
+// A statement prepared once and run many times, in any transaction of its connection.
+// Parameters are written ":Nome" (case-insensitive; one name may stand in several places).
+// A select is read forward only: abre() stands on the first row, proximo() moves on, fim() tells.
+class Comando
+{
+public:
+    explicit Comando(Conexao& conexao, const QString& sql = {});
+    ~Comando();
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    // Replacing the text drops the prepared statement and the parameter values.
+    void defineSql(const QString& sql);
+    void limpa() { defineSql(QString()); }
+    void adiciona(const QString& linha);
+    const QString& sql() const { return sql_; }
+
+    void parametro(const QString& nome, const QVariant& valor);
+    void limpaParametros() { valores_.clear(); }
+
+    // Runs a statement without a result set (a RETURNING row can then be read with campo()).
+    void executa(Transacao& transacao);
+    // Opens a select and stands on its first row.
+    void abre(Transacao& transacao);
+    bool proximo();
+    bool fim() const { return fim_; }
+    void fecha();
+    bool aberto() const { return cursor_ != nullptr; }
+
+    Campo campo(const QString& nome) const;
+    Campo campo(int indice) const { return Campo(*this, indice); }
+    int quantidadeCampos() const { return int(nomesCampos_.size()); }
+    QString nomeCampo(int indice) const { return nomesCampos_.value(indice); }
+
+    qint64 linhasAfetadas() const { return linhasAfetadas_; }
+
+private:
+    friend class Campo;
+
+    void prepara(Transacao& transacao);
+    void liberaPreparo();
+    void montaEntrada(Transacao& transacao);
+    bool buscaProxima();
+    void falhou(Transacao& transacao);
+    QVariant lerCampo(int indice) const;
+    QVariant lerBlob(int indice) const;
+
+    Conexao& conexao_;
+    QString sql_;
+    SqlPosicional posicional_;
+    QHash<QString, QVariant> valores_;
+
+    Firebird::IAttachment* anexoPreparado_ = nullptr;
+    Firebird::IStatement* comando_ = nullptr;
+    Firebird::IMessageMetadata* metaEntradaOriginal_ = nullptr;
+    Firebird::IMessageMetadata* metaEntrada_ = nullptr;
+    QString assinaturaEntrada_;
+    std::vector<unsigned char> entrada_;
+    Firebird::IMessageMetadata* metaSaida_ = nullptr;
+    std::vector<unsigned char> saida_;
+    QStringList nomesCampos_;
+    bool ehSelect_ = false;
+
+    Firebird::IResultSet* cursor_ = nullptr;
+    Transacao* transacaoAtual_ = nullptr;
+    bool fim_ = true;
+    bool temLinha_ = false;
+    qint64 linhasAfetadas_ = 0;
+};
+
+} // namespace fb

@@ -1,0 +1,55 @@
+#pragma once
+
+namespace Firebird { class ITransaction; }
+
+namespace fb {
+
+class Conexao;
+
+// A read-committed, record-version transaction that waits at most a few seconds for locks.
+// In the autocommit form every statement run through it commits on its own.
+class Transacao
+{
+public:
+    enum class Modo { Explicita, Autocommit };
+
+    explicit Transacao(Conexao& conexao, Modo modo = Modo::Explicita, int esperaBloqueioSegundos = 15);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    void inicia();
+    void commit();
+    void rollback();
+    bool ativa() const { return transacao_ != nullptr; }
+    bool autocommit() const { return modo_ == Modo::Autocommit; }
+    Conexao& conexao() const { return conexao_; }
+
+    // The engine transaction for a statement; the autocommit form starts one when needed.
+    Firebird::ITransaction* handleParaComando();
+    // Called by a statement when its work is done (commits in the autocommit form).
+    void comandoConcluido();
+
+private:
+    Conexao& conexao_;
+    Modo modo_;
+    int esperaBloqueio_;
+    Firebird::ITransaction* transacao_ = nullptr;
+};
+
+// Starts a transaction and rolls it back when the scope ends without confirma().
+class TransacaoGuarda
+{
+public:
+    explicit TransacaoGuarda(Transacao& transacao);
+    ~TransacaoGuarda();
+    TransacaoGuarda(const TransacaoGuarda&) = delete;
+    TransacaoGuarda& operator=(const TransacaoGuarda&) = delete;
+
+    void confirma();
+
+private:
+    Transacao& transacao_;
+};
+
+} // namespace fb
