@@ -197,6 +197,13 @@ void Comando::defineSql(const QString& sql)
     valores_.clear();
 }
 
+void Comando::defineSqlLiteral(const QString& sql)
+{
+    defineSql(QString());
+    sql_ = sql;
+    posicional_ = SqlPosicional{sql, {}};
+}
+
 void Comando::adiciona(const QString& linha)
 {
     const QString atual = sql_.isEmpty() ? linha : sql_ + QLatin1Char('\n') + linha;

@@ -61,6 +61,8 @@ public:
     void defineSql(const QString& sql);
     void limpa() { defineSql(QString()); }
     void adiciona(const QString& linha);
+    // Text sent as it is, for DDL and PSQL bodies whose colons are not parameters.
+    void defineSqlLiteral(const QString& sql);
     const QString& sql() const { return sql_; }
 
     void parametro(const QString& nome, const QVariant& valor);
@@ -81,6 +83,7 @@ public:
     QString nomeCampo(int indice) const { return nomesCampos_.value(indice); }
 
     qint64 linhasAfetadas() const { return linhasAfetadas_; }
+    Conexao& conexao() const { return conexao_; }
 
 private:
     friend class Campo;

@@ -107,6 +107,13 @@ void Conexao::fecha()
     }
 }
 
+void Conexao::apagaBanco()
+{
+    IAttachment* anexo = this->anexo();
+    chama([&](ThrowStatusWrapper& s) { anexo->dropDatabase(&s); });
+    anexo_ = nullptr;
+}
+
 IAttachment* Conexao::anexo()
 {
     abre();

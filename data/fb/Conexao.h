@@ -37,6 +37,9 @@ public:
     // The attachment, opened on first use.
     Firebird::IAttachment* anexo();
 
+    // Drops the database this connection is attached to.
+    void apagaBanco();
+
     static bool ehArquivoLocal(const QString& banco);
 
     // Creates a new, empty database with the UTF8 default character set.

@@ -1,0 +1,49 @@
+#include "data/AtualizacaoBanco.h"
+
+#include "data/fb/Comando.h"
+#include "data/fb/ErroBanco.h"
+#include "data/fb/Transacao.h"
+
+#include <QStringList>
+
+namespace {
+
+void tenta(fb::Comando& q, fb::Transacao& t, const QStringList& linhas)
+{
+    try {
+        q.defineSqlLiteral(linhas.join(QLatin1Char('\n')));
+        q.executa(t);
+    } catch (const fb::ErroBanco&) {
+        // Applied before: nothing to do.
+    }
+}
+
+} // namespace
+
+void AplicaAtualizacoes(fb::Comando& q)
+{
+    fb::Transacao t(q.conexao(), fb::Transacao::Modo::Autocommit);
+
+    tenta(q, t, {"ALTER TABLE PARAMETROS", "      ADD MSG_VENDAS_TMP VARCHAR (1)"});
+
+    // The two message columns become blobs once; the marker says it was done.
+    q.defineSqlLiteral(QStringLiteral("SELECT MSG_VENDAS_TMP\n  FROM PARAMETROS"));
+    q.abre(t);
+    const bool pendente = q.fim() || q.campo(0).texto().isEmpty();
+    q.fecha();
+    if (pendente) {
+        tenta(q, t, {"ALTER TABLE PARAMETROS", "      DROP MSG_VENDAS"});
+        tenta(q, t, {"ALTER TABLE PARAMETROS", "      DROP MSG_VENDAS_REP"});
+        tenta(q, t, {"UPDATE PARAMETROS SET MSG_VENDAS_TMP = '0'"});
+    }
+
+    tenta(q, t, {"ALTER TABLE PARAMETROS", "ADD MSG_VENDAS     BLOB SUB_TYPE 0 SEGMENT SIZE 80"});
+    tenta(q, t, {"ALTER TABLE PARAMETROS", "ADD MSG_VENDAS_REP     BLOB SUB_TYPE 0 SEGMENT SIZE 80"});
+    tenta(q, t, {"CREATE TABLE IMAGENS (NOME_ARQUIVO  VARCHAR(30))"});
+    tenta(q, t, {"CREATE TABLE ARQUIVOS_IMG(", "            ARQUIVO VARCHAR(30))"});
+    tenta(q, t, {"ALTER TABLE PEDIDOS_HISTORICO", "      ADD PD_NUMNF DOUBLE PRECISION, ADD PD_VLRNF DOUBLE PRECISION"});
+    tenta(q, t, {"ALTER TABLE PRODUTOS", "      ADD ESTCON VARCHAR(1)"});
+    tenta(q, t, {"ALTER TABLE CLIENTES", "      ADD MODFRETE INTEGER"});
+    tenta(q, t, {"UPDATE PARAMETROS SET DIG_COD_TRA = 1"});
+    tenta(q, t, {"ALTER TABLE PEDIDOS_ITENS ADD TABELA VARCHAR(2)"});
+}

@@ -1,0 +1,3 @@
+#include "data/Compartilhados.h"
+
+Compartilhados::Compartilhados() = default;
