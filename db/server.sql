@@ -1,0 +1,389 @@
+/*
+  The distributor's server database, as far as the client reads and writes it.
+  Firebird 3, dialect 3, default character set UTF8. Texts that the client
+  copies into the local database are no wider than their local columns.
+  Only CONTROLE gets a row here; the demo generator fills the rest.
+*/
+
+/* ---- Customers (one row per shop) ---- */
+CREATE TABLE CADCLI (
+    CL_SEQCLI           INTEGER NOT NULL,
+    CL_RAZAO            VARCHAR(60),
+    USUARIO_ACESSO      VARCHAR(30),
+    SENHA               VARCHAR(100),
+    CL_MSG_VENDAS       BLOB SUB_TYPE TEXT,
+    REPRESENTANTE       INTEGER,
+    CL_CODFAT           VARCHAR(5),
+    CL_DESC_MAX         VARCHAR(1),
+    CL_TRANS            INTEGER,
+    CL_MODFRETE         INTEGER,
+    CL_DESCONTO01       DOUBLE PRECISION,
+    CL_DESCONTO02       DOUBLE PRECISION,
+    CL_DESCONTO03       DOUBLE PRECISION,
+    CL_DESCONTO04       DOUBLE PRECISION,
+    CL_DESCONTO05       DOUBLE PRECISION,
+    CL_DESCONTO06       DOUBLE PRECISION,
+    CL_DESCONTO07       DOUBLE PRECISION,
+    PEDIDO_SRV          INTEGER DEFAULT 0,
+    PEDIDO_ITEM_SRV     INTEGER DEFAULT 0,
+    APAGA_INF_NOTEBOOK  VARCHAR(1) DEFAULT 'F',
+    CLIENTE             INTEGER,
+    CONSTRAINT PK_CADCLI PRIMARY KEY (CL_SEQCLI)
+);
+CREATE INDEX IX_CADCLI_USUARIO_ACESSO ON CADCLI (USUARIO_ACESSO);
+CREATE INDEX IX_CADCLI_REPRESENTANTE ON CADCLI (REPRESENTANTE);
+
+/* ---- Sales representatives ---- */
+CREATE TABLE CADVEN (
+    REPRESENTANTE  INTEGER NOT NULL,
+    VD_CODVEN      INTEGER,
+    VD_NOMVEN      VARCHAR(60),
+    VD_EMAIL       VARCHAR(60),
+    CONSTRAINT PK_CADVEN PRIMARY KEY (REPRESENTANTE)
+);
+CREATE INDEX IX_CADVEN_VD_CODVEN ON CADVEN (VD_CODVEN);
+
+/* ---- Access log of the client installations ---- */
+CREATE TABLE CADVEN_ACESSO (
+    CLIENTE          INTEGER,
+    DATA             TIMESTAMP,
+    QTDE_PEDIDOS     INTEGER,
+    VERSAO           VARCHAR(20),
+    OBS              VARCHAR(100),
+    NOME_COMPUTADOR  VARCHAR(60),
+    REPRESENTANTE    INTEGER,
+    V_PRODUTOS       NUMERIC(15,4),
+    TIPO             VARCHAR(1)
+);
+CREATE INDEX IX_CADVEN_ACESSO_CLIENTE ON CADVEN_ACESSO (CLIENTE, DATA);
+
+/* ---- The distributor's settings (one row) ---- */
+CREATE TABLE CONTROLE (
+    CT_EMPRESA                     VARCHAR(100),
+    CT_NOMEEMPRESA                 VARCHAR(60),
+    CT_ENDERE                      VARCHAR(100),
+    CT_BAIRRO                      VARCHAR(60),
+    CT_CIDADE                      VARCHAR(60),
+    CT_ESTADO                      VARCHAR(2),
+    CT_CEP                         VARCHAR(10),
+    CT_FONECTR                     VARCHAR(30),
+    CT_FAXCTR                      VARCHAR(30),
+    CT_EMAILVENDAS                 VARCHAR(100),
+    CT_SITE                        VARCHAR(100),
+    CT_MSG_VENDAS                  BLOB SUB_TYPE TEXT,
+    CT_SMTP                        VARCHAR(100),
+    CT_SENHA_SMTP                  VARCHAR(60),
+    CT_NUMPORTASMTPREP             VARCHAR(5),
+    CT_AUTENTICASMTPREP            VARCHAR(1),
+    CT_CONEXAOSEGURASMTPREP        VARCHAR(1),
+    CT_METODOCONEXAOSEGURASMTPREP  VARCHAR(30),
+    CT_MODOCONEXAOSEGURASMTPREP    VARCHAR(30),
+    CT_DIAS_ATRASO_TITULO          INTEGER,
+    CT_VERSAO_CLI                  VARCHAR(20),
+    CT_ATUALIZA_ACESSO_CLIENTE     VARCHAR(1),
+    CT_DIAS_ATUALIZACAO            INTEGER
+);
+
+/* ---- Products ----
+   PRODUTO may be null (such rows never reach the clients), so the code is
+   the key. PR_GRUPO and PR_CODLINFOR are texts holding a number; the supplier
+   line is a text on both sides of its join, so that a line code that is not
+   a number only fails to match instead of failing the whole query. */
+CREATE TABLE CADPRO (
+    PRODUTO              INTEGER,
+    PR_CODPRO            VARCHAR(20) NOT NULL,
+    PR_DESCRI            VARCHAR(50),
+    PR_DESCRI2           VARCHAR(100),
+    PR_UNIPRO            VARCHAR(6),
+    PR_EMBALAGEM         DOUBLE PRECISION,
+    PR_PRECO             NUMERIC(15,4),
+    PR_PRECO3            NUMERIC(15,4),
+    PR_QTDPRO1           DOUBLE PRECISION,
+    PR_QTDPRO2           DOUBLE PRECISION,
+    PR_QTDPRO3           DOUBLE PRECISION,
+    PR_MES01             INTEGER,
+    PR_MES02             INTEGER,
+    PR_MES03             INTEGER,
+    PR_MES04             INTEGER,
+    PR_MES05             INTEGER,
+    PR_MES06             INTEGER,
+    PR_MES07             INTEGER,
+    PR_MES08             INTEGER,
+    PR_MES09             INTEGER,
+    PR_MES10             INTEGER,
+    PR_MES11             INTEGER,
+    PR_MES12             INTEGER,
+    PR_SIMILAR           VARCHAR(10),
+    PR_ORIGINAL          VARCHAR(30),
+    PR_NOME_IMAGEM       VARCHAR(20),
+    PR_STATUS            VARCHAR(1),
+    PR_LIBERADO          VARCHAR(1),
+    PR_APLICACAO         VARCHAR(100),
+    PR_PAGCAT            VARCHAR(10),
+    PR_GRUPO             VARCHAR(10),
+    PR_PESO              DOUBLE PRECISION,
+    PR_SAIRLISTA         VARCHAR(1),
+    PR_CODLINFOR         VARCHAR(10),
+    PR_INFOCOMPLEMENTAR  BLOB SUB_TYPE TEXT,
+    PR_DESCONTO01        DOUBLE PRECISION,
+    PR_DESCONTO02        DOUBLE PRECISION,
+    PR_DESCONTO03        DOUBLE PRECISION,
+    PR_DESCONTO04        DOUBLE PRECISION,
+    PR_DESCONTO05        DOUBLE PRECISION,
+    CADASTRO             DATE,
+    ALTERACAO            TIMESTAMP,
+    CONSTRAINT PK_CADPRO PRIMARY KEY (PR_CODPRO)
+);
+CREATE INDEX IX_CADPRO_PRODUTO ON CADPRO (PRODUTO);
+CREATE INDEX IX_CADPRO_ALTERACAO ON CADPRO (ALTERACAO);
+CREATE INDEX IX_CADPRO_CODLINFOR ON CADPRO (PR_CODLINFOR);
+
+/* ---- Product-to-supplier links ---- */
+CREATE TABLE PROFOR (
+    FR_CODPRO  VARCHAR(20) NOT NULL,
+    FR_CODFOR  INTEGER NOT NULL,
+    FR_FORCOD  VARCHAR(20),
+    FR_PREF    VARCHAR(1),
+    CONSTRAINT PK_PROFOR PRIMARY KEY (FR_CODPRO, FR_CODFOR)
+);
+CREATE INDEX IX_PROFOR_FR_CODFOR ON PROFOR (FR_CODFOR);
+
+/* ---- Suppliers (brands) ---- */
+CREATE TABLE CADFOR (
+    FR_CODFOR        INTEGER NOT NULL,
+    FR_FANTASIA      VARCHAR(60),
+    FR_MOSTRASISCLI  VARCHAR(1),
+    FR_ESTCONSISCLI  VARCHAR(1),
+    CONSTRAINT PK_CADFOR PRIMARY KEY (FR_CODFOR)
+);
+
+/* ---- Supplier product lines and their discount bands ---- */
+CREATE TABLE CADLINFOR (
+    LI_CODLIN    VARCHAR(10) NOT NULL,
+    LI_DESCPD01  DOUBLE PRECISION,
+    LI_DESCPD02  DOUBLE PRECISION,
+    LI_DESCPD03  DOUBLE PRECISION,
+    LI_DESCPD04  DOUBLE PRECISION,
+    LI_DESCPD05  DOUBLE PRECISION,
+    LI_DESCMX01  DOUBLE PRECISION,
+    LI_DESCMX02  DOUBLE PRECISION,
+    LI_DESCMX03  DOUBLE PRECISION,
+    LI_DESCMX04  DOUBLE PRECISION,
+    LI_DESCMX05  DOUBLE PRECISION,
+    LI_DESCAV    VARCHAR(1),
+    CONSTRAINT PK_CADLINFOR PRIMARY KEY (LI_CODLIN)
+);
+
+/* ---- Product groups ---- */
+CREATE TABLE CADGRU (
+    GRU_CODGRU  INTEGER NOT NULL,
+    GRU_DESGRU  VARCHAR(40),
+    CONSTRAINT PK_CADGRU PRIMARY KEY (GRU_CODGRU)
+);
+
+/* ---- Cash-payment discounts ---- */
+CREATE TABLE DESCAV (
+    DE_ID         VARCHAR(10) NOT NULL,
+    DE_DESCRICAO  VARCHAR(60),
+    DE_DESCONTO   DOUBLE PRECISION,
+    DE_PRAZO      VARCHAR(20),
+    CONSTRAINT PK_DESCAV PRIMARY KEY (DE_ID)
+);
+
+/* ---- Payment terms by order value ---- */
+CREATE TABLE PRAZOS (
+    PZ_ID          INTEGER NOT NULL,
+    PZ_PRAZO       VARCHAR(47),
+    PZ_VLRINICIAL  NUMERIC(15,4),
+    PZ_VLRFINAL    NUMERIC(15,4),
+    CONSTRAINT PK_PRAZOS PRIMARY KEY (PZ_ID)
+);
+
+/* ---- Carriers; rows without TRANSPORTADORA never reach the clients ---- */
+CREATE TABLE CADTRAN (
+    TRANSPORTADORA  INTEGER,
+    TR_CODTRAN      VARCHAR(10),
+    TR_NOMTRAN      VARCHAR(60),
+    TR_FANTASIA     VARCHAR(60),
+    TR_BAITRAN      VARCHAR(40),
+    TR_CIDTRAN      VARCHAR(40),
+    TR_ESTTRAN      VARCHAR(2),
+    TR_FONE1        VARCHAR(20)
+);
+CREATE INDEX IX_CADTRAN_TRANSPORTADORA ON CADTRAN (TRANSPORTADORA);
+
+/* ---- The customers' own discounts per supplier line ---- */
+CREATE TABLE CADCLI_LINHAS (
+    LC_CODCLI      INTEGER NOT NULL,
+    LC_CODLIN      INTEGER NOT NULL,
+    LC_DESCONTO01  DOUBLE PRECISION,
+    LC_DESCONTO02  DOUBLE PRECISION,
+    LC_DESCONTO03  DOUBLE PRECISION,
+    LC_DESCONTO04  DOUBLE PRECISION,
+    LC_DESCONTO05  DOUBLE PRECISION,
+    LC_DESCONTO06  DOUBLE PRECISION,
+    LC_DESCONTO07  DOUBLE PRECISION,
+    CONSTRAINT PK_CADCLI_LINHAS PRIMARY KEY (LC_CODCLI, LC_CODLIN)
+);
+
+/* ---- Receivables ---- */
+CREATE TABLE CADDOC (
+    CR_NUMDOC  VARCHAR(15) NOT NULL,
+    CR_DESDOB  VARCHAR(5) NOT NULL,
+    CR_CODCLI  INTEGER,
+    CR_DATEMI  DATE,
+    CR_DATVEN  DATE,
+    CR_VLRDOC  NUMERIC(15,4),
+    CR_DATPG1  DATE,
+    CR_TIPO    VARCHAR(1),
+    CONSTRAINT PK_CADDOC PRIMARY KEY (CR_NUMDOC, CR_DESDOB)
+);
+CREATE INDEX IX_CADDOC_CR_CODCLI ON CADDOC (CR_CODCLI);
+
+/* ---- The distributor's own orders and invoices ---- */
+CREATE TABLE CADPED (
+    PD_NUMPED   INTEGER NOT NULL,
+    PD_DESPED   INTEGER NOT NULL,
+    PD_CODCLI   INTEGER,
+    PD_DATPED   DATE,
+    PD_FATURAM  DATE,
+    PD_VLRTOT   NUMERIC(15,4),
+    PD_STATUS   VARCHAR(15),
+    PD_CODVEN   INTEGER,
+    PD_NUMNF    INTEGER,
+    PD_VLRNF    NUMERIC(15,4),
+    PD_CODOPE   INTEGER,
+    PD_COTACAO  VARCHAR(1),
+    CONSTRAINT PK_CADPED PRIMARY KEY (PD_NUMPED, PD_DESPED)
+);
+CREATE INDEX IX_CADPED_PD_CODCLI ON CADPED (PD_CODCLI, PD_DATPED);
+
+/* ---- Operations ---- */
+CREATE TABLE CADOP (
+    OP_CODIGO    INTEGER NOT NULL,
+    OP_CONSTFAT  VARCHAR(1),
+    CONSTRAINT PK_CADOP PRIMARY KEY (OP_CODIGO)
+);
+
+/* ---- Intake of the orders sent by the clients ----
+   PD_CODCLI is a text: an order for a customer the distributor does not know
+   yet arrives with an empty code. */
+CREATE TABLE CADPED_REP (
+    PD_NUMPED         INTEGER,
+    PD_DESPED         INTEGER,
+    TIPO              VARCHAR(1),
+    PD_CODCLI         VARCHAR(10),
+    PD_VLRTOT         NUMERIC(15,4),
+    PD_DATPED         TIMESTAMP,
+    PD_CODVEN         INTEGER,
+    PD_CODTRA         INTEGER,
+    PD_CODFAT         VARCHAR(5),
+    PD_OBS            BLOB SUB_TYPE TEXT,
+    PD_STATUS         VARCHAR(15),
+    PD_JALIST         VARCHAR(1),
+    PD_CODTEL         INTEGER,
+    PD_COTACAO        VARCHAR(1),
+    PEDIDO            INTEGER,
+    PD_CONPAG         VARCHAR(100),
+    PD_CONDPAGOS      VARCHAR(100),
+    PD_COMPLEMENTO    VARCHAR(1),
+    PD_RETIRA         VARCHAR(1),
+    PD_PICADO         VARCHAR(1),
+    PD_ENVIADO        TIMESTAMP,
+    PD_TIPOFRETE      VARCHAR(20),
+    PEDIDO_REP        INTEGER,
+    NOME_COMPUTADOR   VARCHAR(60),
+    CN_RAZAO          VARCHAR(100),
+    CN_ENDERECO       VARCHAR(80),
+    CN_BAIRRO         VARCHAR(40),
+    CN_CEP            VARCHAR(9),
+    CN_NUMERO         VARCHAR(10),
+    CN_FIS_JUR        VARCHAR(2),
+    CN_CNPJ           VARCHAR(19),
+    CN_CPF            VARCHAR(20),
+    CN_RG             VARCHAR(19),
+    CN_INSC_ESTADUAL  VARCHAR(20),
+    CN_FONE1          VARCHAR(20),
+    CN_FAX            VARCHAR(20),
+    CN_CIDADE         VARCHAR(60),
+    CN_UF             VARCHAR(2),
+    CN_EMAIL          VARCHAR(50),
+    CN_HOME_PAGE      VARCHAR(50),
+    CN                VARCHAR(1)
+);
+CREATE INDEX IX_CADPED_REP_PEDIDO_REP ON CADPED_REP (PEDIDO_REP, NOME_COMPUTADOR);
+
+CREATE TABLE CADITE_REP (
+    IT_NUMPED        INTEGER,
+    IT_DESPED        INTEGER,
+    IT_CODPRO        VARCHAR(20),
+    IT_DESC01        DOUBLE PRECISION,
+    IT_DESC02        DOUBLE PRECISION,
+    IT_DESC03        DOUBLE PRECISION,
+    IT_DESC04        DOUBLE PRECISION,
+    IT_DESC05        DOUBLE PRECISION,
+    IT_DESC06        DOUBLE PRECISION,
+    IT_DESC07        DOUBLE PRECISION,
+    IT_DESC08        DOUBLE PRECISION,
+    IT_DESC09        DOUBLE PRECISION,
+    IT_DESC10        DOUBLE PRECISION,
+    IT_DESC11        DOUBLE PRECISION,
+    IT_DESC12        DOUBLE PRECISION,
+    IT_DESC13        DOUBLE PRECISION,
+    IT_DESC17        DOUBLE PRECISION,
+    IT_QTDPED        DOUBLE PRECISION,
+    IT_PREUNI        NUMERIC(15,4),
+    PEDIDO           INTEGER,
+    PEDIDO_ITEM      INTEGER,
+    IT_QTDNF         DOUBLE PRECISION,
+    IT_QTDOS         DOUBLE PRECISION,
+    IT_VLRLIQ        NUMERIC(15,4),
+    IT_VLRNF         NUMERIC(15,4),
+    IT_VLROS         NUMERIC(15,4),
+    PEDIDO_REP       INTEGER,
+    PEDIDO_ITEM_REP  INTEGER,
+    REPRESENTANTE    INTEGER
+);
+CREATE INDEX IX_CADITE_REP_PEDIDO_REP ON CADITE_REP (PEDIDO_REP);
+
+/* ---- Warranty and service cases, read by the service report ---- */
+CREATE TABLE SAC (
+    SC_NUMSAC   INTEGER NOT NULL,
+    SC_CODCLI   INTEGER,
+    SC_DATA     TIMESTAMP,
+    SC_FINDATA  TIMESTAMP,
+    SC_STATUS   VARCHAR(30),
+    CONSTRAINT PK_SAC PRIMARY KEY (SC_NUMSAC)
+);
+CREATE INDEX IX_SAC_SC_CODCLI ON SAC (SC_CODCLI);
+
+CREATE TABLE SACITENS (
+    IS_NUMSAC      INTEGER NOT NULL,
+    IS_CODPRO      VARCHAR(20),
+    IS_QTDE        DOUBLE PRECISION,
+    IS_STATUS      VARCHAR(80),
+    IS_OCORRENCIA  VARCHAR(50),
+    IS_NUMPED      INTEGER,
+    IS_DESPED      INTEGER,
+    IS_SOLUCAO     VARCHAR(20),
+    IS_QTDNFRECU   DOUBLE PRECISION,
+    IS_QTDNFLIB    DOUBLE PRECISION
+);
+CREATE INDEX IX_SACITENS_IS_NUMSAC ON SACITENS (IS_NUMSAC);
+
+/* ---- The distributor's settings row ----
+   The SMTP host and password are set by whoever installs the server (the demo
+   and the tests point them at their own mail server). */
+INSERT INTO CONTROLE (CT_EMPRESA, CT_NOMEEMPRESA, CT_ENDERE, CT_BAIRRO, CT_CIDADE, CT_ESTADO, CT_CEP,
+                      CT_FONECTR, CT_FAXCTR, CT_EMAILVENDAS, CT_SITE, CT_MSG_VENDAS,
+                      CT_SMTP, CT_SENHA_SMTP, CT_NUMPORTASMTPREP, CT_AUTENTICASMTPREP,
+                      CT_CONEXAOSEGURASMTPREP, CT_METODOCONEXAOSEGURASMTPREP, CT_MODOCONEXAOSEGURASMTPREP,
+                      CT_DIAS_ATRASO_TITULO, CT_VERSAO_CLI, CT_ATUALIZA_ACESSO_CLIENTE, CT_DIAS_ATUALIZACAO)
+VALUES ('Castova Distribuidora de Autopeças Ltda.', 'CASTOVA', 'Avenida dos Autonomistas, 1520', 'Vila Yara', 'Osasco', 'SP', '06020-010',
+        '(11) 3681-4400', '(11) 3681-4401', 'vendas@castova.com.br', 'www.castova.com.br',
+        'Pedidos recebidos até as 15h são faturados no mesmo dia.',
+        '', '', '587', 'S',
+        'S', 'sslvTLSv1_2', 'utUseExplicitTLS',
+        5, '', 'N', 7);
+
+COMMIT;
