@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The settings file "corvanta.ini" beside the executable (or the file named by
+// CORVANTA_CONFIG): hosts, ports, accounts, passwords and keys of the build.
+// Every value has its built-in default, so a missing file or key changes
+// nothing. Values are read once, when the object is made.
+class Configuracoes
+{
+public:
+    Configuracoes();
+    explicit Configuracoes(const QString& caminhoArquivo);
+
+    // The file given by CORVANTA_CONFIG, else "corvanta.ini" in the program folder.
+    static QString caminhoPadrao();
+    QString caminho() const;
+
+    QString senhaBancoLocal() const;
+    QString chaveCriptografia() const;
+    // The server database password, enciphered with chaveCriptografia().
+    QString senhaServidorCifrada() const;
+
+    QString servidorInternetHost() const;
+    QString servidorInternetBanco() const;
+    QString servidorRedeHost() const;
+    // "host:banco", or the whole location of "servidor/localizacao" when given
+    // (which may be a plain file path, opened embedded).
+    QString servidorLocalizacaoInternet() const;
+
+    QString ftpHost() const;
+    int ftpPorta() const;
+    QString ftpUsuario() const;
+    QString ftpSenha() const;
+    // The account of the full update's launcher fetch under the "TALMOR" rule.
+    QString ftpUsuarioAlternativo() const;
+    QString ftpSenhaAlternativa() const;
+    // The price update's own account for the launcher fetch.
+    QString ftpUsuarioAtualizaPrecos() const;
+    QString ftpSenhaAtualizaPrecos() const;
+
+    enum class Chave {
+        SenhaBancoLocal,
+        ChaveCriptografia,
+        SenhaServidorCifrada,
+        ServidorInternetHost,
+        ServidorInternetBanco,
+        ServidorRedeHost,
+        ServidorLocalizacao,
+        FtpHost,
+        FtpPorta,
+        FtpUsuario,
+        FtpSenha,
+        FtpUsuarioAlternativo,
+        FtpSenhaAlternativa,
+        FtpUsuarioAtualizaPrecos,
+        FtpSenhaAtualizaPrecos,
+        Quantidade
+    };
+    // The key of a setting inside the file ("grupo/nome").
+    static QString nome(Chave chave);
+
+private:
+    QString texto(Chave chave) const;
+
+    QString caminho_;
+    std::array<QString, static_cast<std::size_t>(Chave::Quantidade)> valores_;
+};
