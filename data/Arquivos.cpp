@@ -1,0 +1,316 @@
+#include "data/Arquivos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#ifndef Q_OS_WIN
+#include <locale.h>
+#endif
+
+ErroDescompacta::ErroDescompacta(const QString& mensagem)
+    : std::runtime_error(mensagem.toStdString())
+    , FMensagem(mensagem)
+{
+}
+
+bool DiretorioExiste(const QString& pasta)
+{
+    return !pasta.isEmpty() && QFileInfo(pasta).isDir();
+}
+
+bool CriaDiretorio(const QString& pasta)
+{
+    if (DiretorioExiste(pasta))
+        return true;
+    return !pasta.isEmpty() && QDir().mkpath(pasta);
+}
+
+namespace {
+
+#ifndef Q_OS_WIN
+// libarchive converts entry names into the locale's character set and drops a
+// name it cannot represent (a UTF-8 name under the C locale); a UTF-8 locale
+// for this thread keeps every name.
+class LocaleUtf8
+{
+public:
+    LocaleUtf8()
+        : FLocale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
+    {
+        if (FLocale)
+            FAnterior = uselocale(FLocale);
+    }
+    ~LocaleUtf8()
+    {
+        if (FLocale) {
+            uselocale(FAnterior);
+            freelocale(FLocale);
+        }
+    }
+    LocaleUtf8(const LocaleUtf8&) = delete;
+    LocaleUtf8& operator=(const LocaleUtf8&) = delete;
+
+private:
+    locale_t FLocale;
+    locale_t FAnterior = LC_GLOBAL_LOCALE;
+};
+#endif
+
+struct LiberaLeitor
+{
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using Leitor = std::unique_ptr<archive, LiberaLeitor>;
+
+struct Conteudo
+{
+    QStringList arquivos;
+    QStringList pastas;
+};
+
+ErroDescompacta ArquivoInvalido(const QString& zip)
+{
+    return ErroDescompacta(QStringLiteral("Arquivo compactado inválido ou incompleto: ") + zip);
+}
+
+ErroDescompacta FalhaGravacao(const QString& caminho)
+{
+    return ErroDescompacta(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+}
+
+// The entry's path relative to the target folder, or empty when the name is
+// absolute, climbs with "..", names a drive or a stream, or is empty.
+// Backslashes count as separators: the archives are made on Windows.
+QString CaminhoRelativoSeguro(QString nome)
+{
+    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (nome.startsWith(QLatin1Char('/')))
+        return {};
+    QStringList partes;
+    for (const QString& parte : nome.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (parte == QLatin1String("."))
+            continue;
+        if (parte == QLatin1String("..") || parte.contains(QLatin1Char(':')))
+            return {};
+        partes.append(parte);
+    }
+    return partes.join(QLatin1Char('/'));
+}
+
+Leitor AbreZip(const QString& zip)
+{
+    Leitor leitor(archive_read_new());
+    if (!leitor)
+        throw ArquivoInvalido(zip);
+    // The seekable reader works from the central directory, so an archive
+    // cut short fails instead of yielding whatever local headers survived.
+    archive_read_support_format_zip_seekable(leitor.get());
+    // Names without the UTF-8 flag are in the ZIP's original code page. Where
+    // iconv lacks it they stay raw and are refused below as unreadable.
+    archive_read_set_options(leitor.get(), "hdrcharset=CP437");
+#ifdef Q_OS_WIN
+    const int aberto = archive_read_open_filename_w(
+        leitor.get(), reinterpret_cast<const wchar_t*>(zip.utf16()), 64 * 1024);
+#else
+    const int aberto = archive_read_open_filename(leitor.get(), QFile::encodeName(zip).constData(), 64 * 1024);
+#endif
+    if (aberto != ARCHIVE_OK)
+        throw ArquivoInvalido(zip);
+    return leitor;
+}
+
+// Copies the current entry's data, counting what was really unpacked: the
+// declared size of a damaged or hostile entry may lie.
+void GravaDados(archive* leitor, const QString& zip, const QString& nome, const QString& alvo,
+                qint64& totalGravado)
+{
+    QFile saida(alvo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FalhaGravacao(alvo);
+    std::array<char, 64 * 1024> bloco;
+    qint64 gravado = 0;
+    for (;;) {
+        const la_ssize_t lidos = archive_read_data(leitor, bloco.data(), bloco.size());
+        if (lidos == 0)
+            break;
+        if (lidos < 0)
+            throw ArquivoInvalido(zip);
+        gravado += lidos;
+        totalGravado += lidos;
+        if (gravado > LimiteEntradaDescompacta)
+            throw ErroDescompacta(QStringLiteral("Arquivo compactado com entrada grande demais: ") + nome);
+        if (totalGravado > LimiteTotalDescompacta)
+            throw ErroDescompacta(QStringLiteral("Arquivo compactado grande demais: ") + zip);
+        if (saida.write(bloco.data(), lidos) != lidos)
+            throw FalhaGravacao(alvo);
+    }
+    if (!saida.flush())
+        throw FalhaGravacao(alvo);
+}
+
+struct EntradaAceita
+{
+    archive_entry* entrada;
+    QString nome;
+    QString relativo;
+    bool pasta;
+};
+
+// Reads the next header and refuses it unless it is a plain file or folder
+// with a name inside the target and a declared size within the limits.
+// Empty at the end of the archive.
+std::optional<EntradaAceita> ProximaEntrada(archive* leitor, const QString& zip, qint64& totalDeclarado)
+{
+    archive_entry* entrada = nullptr;
+    const int lido = archive_read_next_header(leitor, &entrada);
+    if (lido == ARCHIVE_EOF)
+        return std::nullopt;
+    if (lido != ARCHIVE_OK)
+        throw ArquivoInvalido(zip);
+
+    const char* nomeUtf8 = archive_entry_pathname_utf8(entrada);
+    if (!nomeUtf8)
+        throw ErroDescompacta(QStringLiteral("Arquivo compactado com nome ilegível: ") + zip);
+    const QString nome = QString::fromUtf8(nomeUtf8);
+    const QString relativo = CaminhoRelativoSeguro(nome);
+    if (relativo.isEmpty())
+        throw ErroDescompacta(QStringLiteral("Arquivo compactado com nome não permitido: ") + nome);
+
+    const auto tipo = archive_entry_filetype(entrada);
+    if (tipo == AE_IFDIR)
+        return EntradaAceita{entrada, nome, relativo, true};
+    if (tipo != AE_IFREG || archive_entry_hardlink(entrada) || archive_entry_symlink(entrada))
+        throw ErroDescompacta(QStringLiteral("Arquivo compactado com vínculo ou tipo não permitido: ") + nome);
+
+    if (archive_entry_size_is_set(entrada)) {
+        const qint64 declarado = archive_entry_size(entrada);
+        if (declarado > LimiteEntradaDescompacta)
+            throw ErroDescompacta(QStringLiteral("Arquivo compactado com entrada grande demais: ") + nome);
+        totalDeclarado += declarado;
+        if (totalDeclarado > LimiteTotalDescompacta)
+            throw ErroDescompacta(QStringLiteral("Arquivo compactado grande demais: ") + zip);
+    }
+    return EntradaAceita{entrada, nome, relativo, false};
+}
+
+// A first pass over the headers alone refuses a hostile archive before any
+// data is unpacked; the second pass checks again while unpacking into the
+// work folder.
+Conteudo ExtraiPara(const QString& zip, const QString& trabalho)
+{
+#ifndef Q_OS_WIN
+    const LocaleUtf8 locale;
+#endif
+    {
+        const Leitor leitor = AbreZip(zip);
+        qint64 totalDeclarado = 0;
+        while (ProximaEntrada(leitor.get(), zip, totalDeclarado)) {
+        }
+    }
+
+    const Leitor leitor = AbreZip(zip);
+    Conteudo conteudo;
+    qint64 totalDeclarado = 0;
+    qint64 totalGravado = 0;
+    while (const std::optional<EntradaAceita> aceita = ProximaEntrada(leitor.get(), zip, totalDeclarado)) {
+        const QString alvo = trabalho + QLatin1Char('/') + aceita->relativo;
+        if (aceita->pasta) {
+            if (!QDir().mkpath(alvo))
+                throw FalhaGravacao(alvo);
+            conteudo.pastas.append(aceita->relativo);
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(alvo).path()))
+            throw FalhaGravacao(alvo);
+        GravaDados(leitor.get(), zip, aceita->nome, alvo, totalGravado);
+        // Keeps a program file runnable; set-id and sticky bits are not kept.
+        if (archive_entry_perm(aceita->entrada) & 0111)
+            QFile::setPermissions(alvo, QFile::permissions(alvo) | QFile::ExeOwner | QFile::ExeGroup
+                                            | QFile::ExeOther);
+        conteudo.arquivos.append(aceita->relativo);
+    }
+    conteudo.arquivos.removeDuplicates();
+    conteudo.pastas.removeDuplicates();
+    return conteudo;
+}
+
+// Nothing is moved through a link or over a folder already inside the
+// destination: every existing part of the path must be a real folder, and an
+// existing file in the way must not be a folder.
+void VerificaDestino(const QString& destino, const QString& relativo, bool ehPasta)
+{
+    const QStringList partes = relativo.split(QLatin1Char('/'));
+    QString caminho = destino;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        caminho += QLatin1Char('/') + partes.at(i);
+        const QFileInfo info(caminho);
+        if (!info.exists() && !info.isSymLink())
+            return;
+        if (i == partes.size() - 1 && !ehPasta) {
+            if (info.isDir() && !info.isSymLink())
+                throw ErroDescompacta(QStringLiteral("Já existe uma pasta com o nome do arquivo: ") + caminho);
+            return;
+        }
+        if (!info.isDir() || info.isSymLink())
+            throw ErroDescompacta(QStringLiteral("Caminho de destino não permitido: ") + caminho);
+    }
+}
+
+std::filesystem::path CaminhoNativo(const QString& caminho)
+{
+    return std::filesystem::path(caminho.toStdU16String());
+}
+
+void Publica(const Conteudo& conteudo, const QString& trabalho, const QString& destino)
+{
+    for (const QString& pasta : conteudo.pastas)
+        VerificaDestino(destino, pasta, true);
+    for (const QString& arquivo : conteudo.arquivos)
+        VerificaDestino(destino, arquivo, false);
+
+    for (const QString& pasta : conteudo.pastas) {
+        if (!QDir().mkpath(destino + QLatin1Char('/') + pasta))
+            throw FalhaGravacao(destino + QLatin1Char('/') + pasta);
+    }
+    for (const QString& arquivo : conteudo.arquivos) {
+        const QString alvo = destino + QLatin1Char('/') + arquivo;
+        if (!QDir().mkpath(QFileInfo(alvo).path()))
+            throw FalhaGravacao(alvo);
+        // rename replaces an existing file (or a link, never its target) at once.
+        std::error_code erro;
+        std::filesystem::rename(CaminhoNativo(trabalho + QLatin1Char('/') + arquivo), CaminhoNativo(alvo), erro);
+        if (erro)
+            throw FalhaGravacao(alvo);
+    }
+}
+
+} // namespace
+
+bool Descompacta(const QString& zip, const QString& pasta)
+{
+    if (!QFileInfo(zip).isFile())
+        throw ErroDescompacta(QStringLiteral("Arquivo não localizado: ") + zip);
+    if (!CriaDiretorio(pasta))
+        throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+    // The work folder sits inside the destination: same disk, so the final
+    // moves are renames, and a failure only ever touched the work folder.
+    const QString destino = QFileInfo(pasta).canonicalFilePath();
+    QTemporaryDir trabalho(destino + QStringLiteral("/.descompacta-XXXXXX"));
+    if (!trabalho.isValid())
+        throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + destino);
+    const Conteudo conteudo = ExtraiPara(zip, trabalho.path());
+    Publica(conteudo, trabalho.path(), destino);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+using TStringArray = QStringList;
+
+// The text concatenated n times; n of 0 or less gives the empty text.
+QString RepeteTexto(const QString& texto, int n);
+
+// Drops every thousands point so that "1.250,75" reads back as 1250,75.
+QString RemovePontos(const QString& texto);
+
+// Splits on the separator; consecutive or trailing separators give empty
+// parts. With maximo > 0 the walk stops at the maximo-th separator, so at most
+// maximo parts come back and the rest of the text is dropped.
+TStringArray Divide(const QString& texto, QChar separador, int maximo);
