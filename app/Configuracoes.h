@@ -8,6 +8,10 @@
 // CORVANTA_CONFIG): hosts, ports, accounts, passwords and keys of the build.
 // Every value has its built-in default, so a missing file or key changes
 // nothing. Values are read once, when the object is made.
+// In the file, a value holding a backslash, ';' or ',' must be written in
+// double quotes with each backslash doubled: "C:\\Castova\\dados\\CASTOVA.FDB".
+// Unquoted, the INI reader drops single backslashes, cuts at ';' and splits
+// at ',' (the pieces are joined back with ',', blanks after commas are lost).
 class Configuracoes
 {
 public:
