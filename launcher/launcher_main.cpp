@@ -1,7 +1,20 @@
+#include "data/Recursos.h"
+#include "launcher/JanelaLancador.h"
+#include "launcher/Lancador.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    iniciaRecursos();
+
+    // The caption is announced before the client starts, so its launcher check finds it.
+    TJanelaLancador janela;
+    janela.show();
+    if (!janela.iniciaCliente(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                              + Lancador::ExecutavelCliente))
+        return 1;
+    // The client ends this process once it is up.
+    return app.exec();
 }
