@@ -1,0 +1,274 @@
+#include "app/TelaInicial_f.h"
+
+#include "app/BotaoImagem.h"
+#include "app/Globais.h"
+#include "app/Inicializacao.h"
+#include "app/Mensagens.h"
+#include "app/Plataforma.h"
+#include "data/Compartilhados.h"
+#include "sync/Acesso_f.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QStyleOption>
+
+TTelaInicial* TelaInicial = nullptr;
+
+namespace {
+
+constexpr int LarguraCliente = 778;
+constexpr int AlturaCliente = 524;
+constexpr int AlturaBarraStatus = 20;
+
+// What each picture button and function key opens. A row without its handler
+// belongs to a screen that is not in this build: its button and key stay
+// disabled. Giving the row its handler enables both.
+struct Operacao
+{
+    BotaoImagem* TTelaInicial::*botao; // nullptr: a key without a button
+    int tecla;                         // 0: a button without a key
+    void (TTelaInicial::*executa)();
+};
+
+const Operacao operacoes[] = {
+    {&TTelaInicial::sbIncluiPedido, Qt::Key_F4, nullptr},        // price check, then a new order
+    {&TTelaInicial::sbConsultaProduto, Qt::Key_F5, nullptr},     // price check, then the product browser
+    {&TTelaInicial::sbPromocoes, Qt::Key_F7, nullptr},           // price check, then the promotions
+    {nullptr, Qt::Key_F6, nullptr},                              // the launches, without a check
+    {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, nullptr},      // the order list
+    {&TTelaInicial::sbAtualizacao, Qt::Key_F12, nullptr},        // the full update, started at once
+    {&TTelaInicial::sbPrincipaisMarcas, 0, nullptr},             // the main brands
+    {&TTelaInicial::sbDuplicatasPendentes, 0, nullptr},          // the receivables
+    {&TTelaInicial::sbGarantia, 0, nullptr},                     // the service report
+    {&TTelaInicial::sbAtualizarFotos, 0, nullptr},               // the product photo update
+};
+
+// The two owner-drawn panels at the bottom: the signed-in user, then an empty one.
+class BarraStatus : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.fillRect(rect(), palette().color(QPalette::Window));
+        int esquerda = 0;
+        for (const int largura : {120, 70}) {
+            QStyleOptionFrame moldura;
+            moldura.initFrom(this);
+            moldura.rect = QRect(esquerda, 1, largura - 2, height() - 2);
+            moldura.state |= QStyle::State_Sunken;
+            moldura.lineWidth = 1;
+            style()->drawPrimitive(QStyle::PE_Frame, &moldura, &pintor, this);
+            esquerda += largura;
+        }
+        pintor.drawText(QRect(8, 1, 120 - 10, height() - 1), Qt::AlignLeft | Qt::AlignVCenter,
+                        Globais::atual().UsuarioAcesso);
+    }
+};
+
+BotaoImagem* criaBotao(const char* nome, const char* imagem, QPoint lugar, QWidget* pai)
+{
+    const QString base = QStringLiteral(":/imagens/botao_%1").arg(QLatin1String(imagem));
+    auto* botao = new BotaoImagem(base + QStringLiteral(".png"), base + QStringLiteral("_hover.png"), pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->move(lugar);
+    return botao;
+}
+
+} // namespace
+
+TTelaInicial::TTelaInicial(Compartilhados& compartilhados, QWidget* parent)
+    : QWidget(parent)
+    , c_(compartilhados)
+{
+    montaTela();
+    ligaOperacoes();
+    TelaInicial = this;
+}
+
+TTelaInicial::~TTelaInicial()
+{
+    if (TelaInicial == this)
+        TelaInicial = nullptr;
+}
+
+void TTelaInicial::montaTela()
+{
+    setObjectName(QStringLiteral("TelaInicial"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(LarguraCliente, AlturaCliente);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette cores = palette();
+    cores.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xEA));
+    setPalette(cores);
+
+    imgTelaInicial = new QLabel(this);
+    imgTelaInicial->setObjectName(QStringLiteral("imgTelaInicial"));
+    imgTelaInicial->setGeometry(0, 0, LarguraCliente, AlturaCliente);
+    imgTelaInicial->setAlignment(Qt::AlignCenter);
+
+    sbIncluiPedido = criaBotao("sbIncluiPedido", "incluir_pedido", {100, 252}, this);
+    sbConsultaProduto = criaBotao("sbConsultaProduto", "consultar_produtos", {299, 252}, this);
+    sbPrincipaisMarcas = criaBotao("sbPrincipaisMarcas", "principais_marcas", {500, 252}, this);
+    sbConsultaPedido = criaBotao("sbConsultaPedido", "consultar_pedidos", {100, 327}, this);
+    sbPromocoes = criaBotao("sbPromocoes", "promocoes", {299, 327}, this);
+    sbGarantia = criaBotao("sbGarantia", "garantia", {500, 327}, this);
+    sbAtualizarFotos = criaBotao("sbAtualizarFotos", "atualizar_fotos", {100, 398}, this);
+    sbAtualizacao = criaBotao("sbAtualizacao", "atualizacao", {299, 398}, this);
+    sbDuplicatasPendentes = criaBotao("sbDuplicatasPendentes", "duplicatas_pendentes", {500, 398}, this);
+
+    // The photo update's status, hidden while idle.
+    lbAcesso = new QLabel(this);
+    lbAcesso->setObjectName(QStringLiteral("lbAcesso"));
+    lbAcesso->setGeometry(100, 462, 400, 18);
+    lbAcesso->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
+    lbAcesso->hide();
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setGeometry(500, 466, 178, 11);
+    pbProgresso->setTextVisible(false);
+    pbProgresso->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: #F2F2F2; border: 1px solid #C8C8C8; }"
+        " QProgressBar::chunk { background: #D5E9F3; }"));
+    pbProgresso->hide();
+    anTerra = new QLabel(this);
+    anTerra->setObjectName(QStringLiteral("anTerra"));
+    anTerra->setGeometry(690, 452, 48, 48);
+    anTerra->hide();
+
+    StatusBar1 = new BarraStatus(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, AlturaCliente - AlturaBarraStatus, LarguraCliente, AlturaBarraStatus);
+}
+
+void TTelaInicial::ligaOperacoes()
+{
+    for (const Operacao& operacao : operacoes) {
+        if (!operacao.botao)
+            continue;
+        BotaoImagem* botao = this->*operacao.botao;
+        botao->setEnabled(operacao.executa != nullptr);
+        if (operacao.executa)
+            connect(botao, &BotaoImagem::clicked, this, [this, &operacao] { executaOperacao(operacao.executa); });
+        else
+            botao->setToolTip(QStringLiteral("Função ainda não disponível nesta versão do sistema"));
+    }
+}
+
+bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString& pastaPrograma)
+{
+    Globais& g = Globais::atual();
+    Inicializacao inicializacao(plataforma(), mensagens(), configuracoes, c_, g);
+    if (inicializacao.executa(pastaPrograma) != FimInicializacao::Concluida)
+        return false;
+
+    auto* globo = new QMovie(g.ArquivoAnimacao, QByteArray(), anTerra);
+    if (!globo->isValid())
+        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
+    anTerra->setMovie(globo);
+    setWindowTitle(TituloTelaInicial(g));
+
+    Acessou = false;
+    {
+        TAcesso acesso(c_, Acessou, this);
+        acesso.exec();
+    }
+    move(0, 0);
+    return Acessou;
+}
+
+void TTelaInicial::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TTelaInicial::FormShow()
+{
+    DefineCores(Globais::atual(), true);
+    CarregaImagemFundo();
+}
+
+// The program folder's "logo.jpg" when there is one (a distributor may place
+// its own), else the picture shipped inside the program.
+void TTelaInicial::CarregaImagemFundo()
+{
+    const QString arquivo = Globais::atual().CaminhoSistema + QStringLiteral("logo.jpg");
+    QPixmap imagem(QFileInfo::exists(arquivo) ? arquivo : QStringLiteral(":/imagens/logo.jpg"));
+    if (imagem.isNull()) {
+        mensagens().informacao(QStringLiteral("Problema ao carregar Imagem da Tela Inicial"));
+        return;
+    }
+    imgTelaInicial->setPixmap(imagem);
+}
+
+void TTelaInicial::closeEvent(QCloseEvent* evento)
+{
+    c_.dbCorvanta.fecha();
+    QWidget::closeEvent(evento);
+}
+
+void TTelaInicial::keyPressEvent(QKeyEvent* evento)
+{
+    FormKeyDown(evento);
+    if (!evento->isAccepted())
+        FormKeyPress(evento);
+}
+
+// One operation at a time: a click or key while another runs (its messages
+// and checks keep the event loop turning) does nothing.
+void TTelaInicial::executaOperacao(void (TTelaInicial::*operacao)())
+{
+    if (ocupado_)
+        return;
+    QScopedValueRollback<bool> emAndamento(ocupado_, true);
+    (this->*operacao)();
+}
+
+void TTelaInicial::FormKeyDown(QKeyEvent* evento)
+{
+    evento->ignore();
+    for (const Operacao& operacao : operacoes) {
+        if (operacao.tecla == 0 || operacao.tecla != evento->key())
+            continue;
+        evento->accept();
+        if (operacao.executa)
+            executaOperacao(operacao.executa);
+        return;
+    }
+}
+
+void TTelaInicial::FormKeyPress(QKeyEvent* evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        evento->accept();
+        return;
+    case Qt::Key_Escape: {
+        evento->accept();
+        if (ocupado_)
+            return;
+        QScopedValueRollback<bool> emAndamento(ocupado_, true);
+        if (mensagens().pergunta(QStringLiteral("Deseja realmente fechar o sistema")))
+            close();
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(evento);
+    }
+}

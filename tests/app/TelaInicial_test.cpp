@@ -1,0 +1,199 @@
+#include "app/BotaoImagem.h"
+#include "app/Configuracoes.h"
+#include "app/Globais.h"
+#include "app/TelaInicial_f.h"
+#include "data/Compartilhados.h"
+#include "data/Criptografa.h"
+#include "support/BancoTeste.h"
+#include "support/MensagensTeste.h"
+#include "support/PlataformaTeste.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Registro = MensagensTeste::Registro;
+
+class TelaInicialTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        anterior = Globais::atual();
+        Globais::atual() = Globais();
+        Globais::atual().BancoLocal = banco.caminho();
+        configuracoes = std::make_unique<Configuracoes>(pasta.filePath(QStringLiteral("corvanta.ini")));
+        tela = std::make_unique<TTelaInicial>(c);
+    }
+
+    void TearDown() override
+    {
+        tela.reset();
+        Globais::atual() = anterior;
+    }
+
+    void registra(const QString& inicial)
+    {
+        TCriptografa cifra;
+        cifra.SetKey(QStringLiteral("270413"));
+        Compartilhados preparo;
+        preparo.dbCorvanta.defineBanco(banco.caminho());
+        fb::Comando q(preparo.dbCorvanta,
+                      QStringLiteral("UPDATE USUARIOS SET USUARIO = 17, USUARIO_ACESSO = 'LOJA', "
+                                     "NOME = 'Auto Peças Bandeirantes', SENHA = :Senha, INICIAL = :Inicial"));
+        q.parametro(QStringLiteral("Senha"), cifra.TextToCriptoHex(QStringLiteral("12345")));
+        q.parametro(QStringLiteral("Inicial"), inicial);
+        q.executa(preparo.transacaoLocal());
+    }
+
+    bool formCreate() { return tela->FormCreate(*configuracoes, pasta.path()); }
+
+    void mostra()
+    {
+        Globais::atual().CaminhoSistema = pasta.path() + QLatin1Char('/');
+        tela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    }
+
+    Globais anterior;
+    BancoTeste banco;
+    QTemporaryDir pasta;
+    Compartilhados c;
+    MensagensTesteInstalado mensagens;
+    PlataformaTesteInstalada plataforma;
+    std::unique_ptr<Configuracoes> configuracoes;
+    std::unique_ptr<TTelaInicial> tela;
+};
+
+TEST_F(TelaInicialTeste, ARegisteredShopStartsSignsInAndGetsTheMainScreen)
+{
+    registra(QStringLiteral("F"));
+
+    ASSERT_TRUE(formCreate());
+
+    EXPECT_TRUE(tela->Acessou);
+    EXPECT_TRUE(mensagens.registros().empty());
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Corvanta Network - Cliente - Versão 10.02.013"));
+    EXPECT_EQ(tela->pos(), QPoint(0, 0));
+    EXPECT_EQ(Globais::atual().UsuarioAcesso, QStringLiteral("LOJA"));
+    EXPECT_EQ(Globais::atual().CodCliente, 17);
+
+    tela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    EXPECT_FALSE(tela->imgTelaInicial->pixmap().isNull());
+    EXPECT_EQ(Globais::atual().CorTitulo, QColor(0x55, 0x87, 0xB9));
+    EXPECT_TRUE(mensagens.registros().empty());
+}
+
+TEST_F(TelaInicialTeste, WithoutTheLauncherNoSignInIsShown)
+{
+    registra(QStringLiteral("T"));
+    plataforma.janelas.clear();
+
+    EXPECT_FALSE(formCreate());
+
+    EXPECT_EQ(mensagens.registros(),
+              (std::vector<Registro>{{Registro::Informacao,
+                                      QStringLiteral("Para abrir o sistema executar o arquivo ZuziroRevedav.exe")}}));
+    EXPECT_FALSE(tela->Acessou);
+    EXPECT_FALSE(c.dbCorvanta.aberta());
+}
+
+TEST_F(TelaInicialTeste, GivingUpTheSignInEndsTheProgram)
+{
+    // Installed, not registered: the sign-in screen waits for the user, who cancels.
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* acesso = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(acesso, nullptr);
+        ASSERT_EQ(acesso->windowTitle(), QStringLiteral("Conectar-se a Corvanta Network"));
+        QTest::mouseClick(acesso->findChild<QPushButton*>(QStringLiteral("BtCancelar")), Qt::LeftButton);
+    });
+
+    EXPECT_FALSE(formCreate());
+    EXPECT_FALSE(tela->Acessou);
+    EXPECT_TRUE(mensagens.registros().empty());
+}
+
+TEST_F(TelaInicialTeste, AProgramFolderPictureReplacesTheShippedOne)
+{
+    QImage vermelha(778, 524, QImage::Format_RGB32);
+    vermelha.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(vermelha.save(pasta.filePath(QStringLiteral("logo.jpg")), "JPG"));
+
+    mostra();
+
+    const QImage mostrada = tela->imgTelaInicial->pixmap().toImage();
+    ASSERT_FALSE(mostrada.isNull());
+    EXPECT_GT(QColor(mostrada.pixel(10, 10)).red(), 150);
+    EXPECT_LT(QColor(mostrada.pixel(10, 10)).green(), 50);
+    EXPECT_TRUE(mensagens.registros().empty());
+}
+
+TEST_F(TelaInicialTeste, AnUnreadablePictureIsReportedAndTheScreenStillWorks)
+{
+    QFile quebrada(pasta.filePath(QStringLiteral("logo.jpg")));
+    ASSERT_TRUE(quebrada.open(QIODevice::WriteOnly));
+    quebrada.write("isto não é uma imagem");
+    quebrada.close();
+
+    mostra();
+
+    EXPECT_EQ(mensagens.registros(),
+              (std::vector<Registro>{{Registro::Informacao, QStringLiteral("Problema ao carregar Imagem da Tela Inicial")}}));
+    EXPECT_TRUE(tela->imgTelaInicial->pixmap().isNull());
+    EXPECT_TRUE(tela->isVisible());
+}
+
+TEST_F(TelaInicialTeste, EscAsksBeforeClosingAndNoKeepsTheProgram)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    c.dbCorvanta.abre();
+    mostra();
+    const Registro pergunta{Registro::Pergunta, QStringLiteral("Deseja realmente fechar o sistema")};
+
+    mensagens.respondePergunta(false);
+    QTest::keyClick(tela.get(), Qt::Key_Escape);
+    EXPECT_EQ(mensagens.registros(), std::vector<Registro>{pergunta});
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(c.dbCorvanta.aberta());
+
+    mensagens.respondePergunta(true);
+    QTest::keyClick(tela.get(), Qt::Key_Escape);
+    EXPECT_EQ(mensagens.registros(), (std::vector<Registro>{pergunta, pergunta}));
+    EXPECT_FALSE(tela->isVisible());
+    // Closing the main screen closes the local database.
+    EXPECT_FALSE(c.dbCorvanta.aberta());
+}
+
+TEST_F(TelaInicialTeste, ScreensNotInThisBuildCannotBeOpened)
+{
+    mostra();
+    const auto janelas = QApplication::topLevelWidgets().size();
+
+    for (BotaoImagem* botao : tela->findChildren<BotaoImagem*>()) {
+        EXPECT_FALSE(botao->isEnabled()) << botao->objectName().toStdString();
+        QTest::mouseClick(botao, Qt::LeftButton);
+    }
+    for (const Qt::Key tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F12})
+        QTest::keyClick(tela.get(), tecla);
+
+    EXPECT_EQ(tela->findChildren<BotaoImagem*>().size(), 9);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), janelas);
+    EXPECT_TRUE(mensagens.registros().empty());
+}
+
+} // namespace
