@@ -1,0 +1,359 @@
+#include "sync/DownloadDados.h"
+
+#include "app/Progresso.h"
+#include "data/fb/Comando.h"
+#include "data/fb/Conexao.h"
+#include "data/fb/Transacao.h"
+#include "sync/ExecucaoProtegida.h"
+#include "sync/LeituraProduto.h"
+
+namespace {
+
+const QString Ok = QStringLiteral(" OK");
+
+QString texto(const QStringList& linhas)
+{
+    return linhas.join(QLatin1Char('\n'));
+}
+
+// A part with a message runs guarded; one without lets its error end the run as it is.
+void parte(const QString& mensagem, const std::function<void()>& corpo)
+{
+    if (mensagem.isEmpty())
+        corpo();
+    else
+        passoGuardado(mensagem, corpo);
+}
+
+QString doisDigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+DownloadDados::DownloadDados(fb::Conexao& local, fb::Transacao& transacaoLocal, fb::Conexao& servidor,
+                             fb::Transacao& transacaoServidor, const ContextoDownload& contexto,
+                             Progresso& progresso, Mensagens& mensagens)
+    : local_(local)
+    , transacaoLocal_(transacaoLocal)
+    , servidor_(servidor)
+    , transacaoServidor_(transacaoServidor)
+    , contexto_(contexto)
+    , regras_(RegrasEmpresa::de(contexto.empresaNome))
+    , progresso_(progresso)
+    , mensagens_(mensagens)
+{
+}
+
+QList<DownloadDados::Passo> DownloadDados::passos(VarianteDownload variante)
+{
+    switch (variante) {
+    case VarianteDownload::Acesso:
+        return {Passo::Grupos, Passo::Produtos, Passo::ProdutosFor, Passo::DescontosEPrazos,
+                Passo::DescontosCliente, Passo::Transportadoras};
+    }
+    return {};
+}
+
+bool DownloadDados::executa()
+{
+    return executaProtegido(transacaoLocal_, transacaoServidor_, mensagens_, [this] {
+        for (const Passo passo : passos(contexto_.variante))
+            executaPasso(passo);
+    });
+}
+
+void DownloadDados::executaPasso(Passo passo)
+{
+    switch (passo) {
+    case Passo::Grupos: grupos(); break;
+    case Passo::Produtos: produtos(); break;
+    case Passo::ProdutosFor: produtosFor(); break;
+    case Passo::DescontosEPrazos: descontosEPrazos(); break;
+    case Passo::DescontosCliente: descontosCliente(); break;
+    case Passo::Transportadoras: transportadoras(); break;
+    }
+}
+
+void DownloadDados::copia(const CopiaTabela& p)
+{
+    progresso_.texto(p.verificando);
+    fb::Comando consulta(servidor_);
+    parte(p.falhaConsulta, [&] {
+        consulta.defineSql(texto(p.consulta));
+        consulta.abre(transacaoServidor_);
+    });
+    if (p.okAposConsulta)
+        progresso_.acrescenta(Ok);
+    if (!p.contagem.isEmpty()) {
+        parte(p.falhaContagem, [&] {
+            fb::Comando contagem(servidor_, texto(p.contagem));
+            contagem.abre(transacaoServidor_);
+            progresso_.maximo(contagem.campo(0).inteiro());
+        });
+    }
+    parte(p.falhaExclusao, [&] {
+        fb::Comando exclusao(local_, p.exclusao);
+        exclusao.executa(transacaoLocal_);
+    });
+    progresso_.texto(p.atualizando);
+    parte(p.falhaLinhas, [&] {
+        fb::Comando insercao(local_, texto(p.insercao));
+        const LigaLinha liga = p.preparaLigacao(consulta);
+        int escritas = 0;
+        for (; !consulta.fim(); consulta.proximo()) {
+            liga(insercao);
+            insercao.executa(transacaoLocal_);
+            progresso_.posicao(++escritas);
+        }
+    });
+    consulta.fecha();
+    progresso_.acrescenta(Ok);
+    progresso_.posicao(0);
+}
+
+void DownloadDados::grupos()
+{
+    CopiaTabela p;
+    p.verificando = QStringLiteral("Verificando Grupos:");
+    p.atualizando = QStringLiteral("Atualizando Grupos:");
+    p.consulta = QStringList{
+        QStringLiteral("SELECT GRU_CODGRU, GRU_DESGRU"),
+        QStringLiteral("  FROM CADGRU"),
+    };
+    p.exclusao = QStringLiteral("DELETE FROM GRUPOS");
+    p.insercao = QStringList{
+        QStringLiteral("INSERT INTO GRUPOS(GRUPO, COD_GRUPO, DESCRICAO)"),
+        QStringLiteral("     VALUES(:GRUPO, :COD_GRUPO, :DESCRICAO)"),
+    };
+    p.falhaConsulta = QStringLiteral("Verificação dos Grupos não concluída");
+    p.falhaExclusao = QStringLiteral("Apagar Grupos não concluída");
+    p.falhaLinhas = QStringLiteral("Atualização dos Grupos não concluída");
+    p.preparaLigacao = [](const fb::Comando& c) -> LigaLinha {
+        return [&c](fb::Comando& i) {
+            i.parametro(QStringLiteral("GRUPO"), c.campo(0).inteiro());
+            i.parametro(QStringLiteral("COD_GRUPO"), c.campo(0).texto());
+            i.parametro(QStringLiteral("DESCRICAO"), c.campo(1).texto());
+        };
+    };
+    copia(p);
+}
+
+QStringList DownloadDados::consultaProdutosAcesso(const QDateTime& dataServidor)
+{
+    QStringList linhas{
+        QStringLiteral("SELECT Produto, PR_CODPRO, PR_DESCRI, PR_UNIPRO, PR_EMBALAGEM,"),
+        QStringLiteral("       PR_PRECO, PR_PRECO3, PR_QTDPRO1,"),
+        QStringLiteral("       PR_DESCRI2, PR_SIMILAR, PR_ORIGINAL, PR_NOME_IMAGEM,"),
+        QStringLiteral("       PR_STATUS, PR_LIBERADO, PR_APLICACAO, PR_PAGCAT,f.FR_FANTASIA as FR_NOMFOR, PR_GRUPO, PR_PESO, PR_SAIRLISTA, CADASTRO, FR_MOSTRASISCLI,"),
+        QStringLiteral("    PR_CODLINFOR,"),
+        QStringLiteral("    LI_DESCPD01, LI_DESCPD02, LI_DESCPD03, LI_DESCPD04, LI_DESCPD05, 0 as LI_DESCPD06, 0 as LI_DESCPD07,"),
+        QStringLiteral("    LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07,"),
+        QStringLiteral("    LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, FR_ESTCONSISCLI,"),
+    };
+    const QStringList meses = ColunasMeses(dataServidor);
+    for (int i = 0; i < meses.size(); ++i) {
+        if (i > 0)
+            linhas << QStringLiteral(",");
+        linhas << meses.at(i);
+    }
+    linhas << QStringLiteral("  FROM CADPRO")
+           << QStringLiteral("  LEFT JOIN PROFOR pf")
+           << QStringLiteral("    ON (PR_CODPRO = pf.FR_CODPRO) and (pf.FR_PREF = 'S')")
+           << QStringLiteral("  LEFT JOIN CADFOR f")
+           << QStringLiteral("    ON pf.FR_CODFOR = f.FR_CODFOR")
+           << QStringLiteral("  LEFT JOIN CADLINFOR")
+           << QStringLiteral("    ON LI_CODLIN = PR_CODLINFOR")
+           << QStringLiteral(" WHERE Produto IS NOT NULL")
+           << QStringLiteral("   AND PR_LIBERADO = 'S'");
+    return linhas;
+}
+
+void DownloadDados::produtos()
+{
+    CopiaTabela p;
+    p.verificando = QStringLiteral("Verificando Produtos:");
+    p.atualizando = QStringLiteral("Atualizando Produtos:");
+    p.consulta = consultaProdutosAcesso(contexto_.dataServidor);
+    p.okAposConsulta = true;
+    p.contagem = QStringList{
+        QStringLiteral("SELECT COUNT(Produto) as Qtde"),
+        QStringLiteral("  FROM CADPRO"),
+        QStringLiteral(" WHERE Produto IS NOT NULL"),
+        QStringLiteral("   AND PR_LIBERADO = 'S'"),
+    };
+    p.exclusao = QStringLiteral("DELETE FROM PRODUTOS");
+    p.insercao = QStringList{
+        QStringLiteral("INSERT INTO PRODUTOS(PRODUTO, COD_PRODUTO, DESCRICAO, UNIDADE, EMBALAGEM,"),
+        QStringLiteral("            PRECO, PROMOCAO, ESTOQUE, DISPONIVEL, DESCONTO01, DESCONTO02, DESCONTO03, DESCONTO04, DESCONTO05, DESCONTO06, DESCONTO07,"),
+        QStringLiteral("            DESCONTO_MAX01, DESCONTO_MAX02, DESCONTO_MAX03, DESCONTO_MAX04, DESCONTO_MAX05, DESCONTO_MAX06, DESCONTO_MAX07,"),
+        QStringLiteral("            DESCRICAO2, PR_SIMILAR, COD_ORIGINAL, NOME_IMAGEM, STATUS, LIBERADO,"),
+        QStringLiteral("            APLICACAO, PAGINA_CATALOGO, RAZAO_FOR, DESCONTO_AVISTA, GRUPO, PESO, SAIR_LISTA, LINHA, MONTADORA, CADASTRO, ESTCON)"),
+        QStringLiteral("     VALUES(:PRODUTO, :COD_PRODUTO, :DESCRICAO, :UNIDADE, :EMBALAGEM,"),
+        QStringLiteral("            :PRECO, :PROMOCAO, :ESTOQUE, :DISPONIVEL, :DESCONTO01, :DESCONTO02, :DESCONTO03, :DESCONTO04, :DESCONTO05, :DESCONTO06, :DESCONTO07,"),
+        QStringLiteral("            :DESCONTO_MAX01, :DESCONTO_MAX02, :DESCONTO_MAX03, :DESCONTO_MAX04, :DESCONTO_MAX05, :DESCONTO_MAX06, :DESCONTO_MAX07,"),
+        QStringLiteral("            :DESCRICAO2, :PR_SIMILAR, :COD_ORIGINAL, :NOME_IMAGEM, :STATUS, :LIBERADO,"),
+        QStringLiteral("            :APLICACAO, :PAGINA_CATALOGO, :RAZAO_FOR, :DESCONTO_AVISTA, :GRUPO, :PESO, :SAIR_LISTA, :LINHA, :MONTADORA, :CADASTRO, :ESTCON)"),
+    };
+    p.falhaExclusao = QStringLiteral("Apagar Produtos não concluída");
+    const QStringList meses = ColunasMeses(contexto_.dataServidor);
+    const RegrasEmpresa regras = regras_;
+    p.preparaLigacao = [meses, regras](const fb::Comando& c) -> LigaLinha {
+        auto leitura = std::make_shared<LeituraProduto>(c, meses, regras);
+        return [leitura](fb::Comando& i) { leitura->ligaLinhaAtual(i); };
+    };
+    copia(p);
+}
+
+void DownloadDados::produtosFor()
+{
+    CopiaTabela p;
+    p.verificando = QStringLiteral("Verificando Produtos For:");
+    p.atualizando = QStringLiteral("Atualizando Produtos For:");
+    p.consulta = QStringList{
+        QStringLiteral("SELECT FR_CODPRO, FR_FORCOD"),
+        QStringLiteral("  FROM PROFOR"),
+        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+    };
+    p.contagem = QStringList{
+        QStringLiteral("SELECT COUNT(FR_CODPRO) as Qtde"),
+        QStringLiteral("  FROM PROFOR"),
+        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+    };
+    p.exclusao = QStringLiteral("DELETE FROM PRODUTOS_FOR");
+    p.insercao = QStringList{
+        QStringLiteral("INSERT INTO PRODUTOS_FOR(COD_PRODUTO, COD_PRODUTO_FOR)"),
+        QStringLiteral("     VALUES(:COD_PRODUTO, :COD_PRODUTO_FOR)"),
+    };
+    p.falhaConsulta = QStringLiteral("Verificação dos Produtos For não concluída");
+    p.falhaExclusao = QStringLiteral("Apagar Produtos For não concluída");
+    p.falhaLinhas = QStringLiteral("Atualização dos Produtos For não concluída");
+    p.preparaLigacao = [](const fb::Comando& c) -> LigaLinha {
+        return [&c](fb::Comando& i) {
+            i.parametro(QStringLiteral("COD_PRODUTO"), c.campo(0).texto());
+            i.parametro(QStringLiteral("COD_PRODUTO_FOR"), c.campo(1).texto());
+        };
+    };
+    copia(p);
+}
+
+void DownloadDados::descontosEPrazos()
+{
+    CopiaTabela descontos;
+    descontos.verificando = QStringLiteral("Verificando Descontos:");
+    descontos.atualizando = QStringLiteral("Atualizando Descontos:");
+    descontos.consulta = QStringList{
+        QStringLiteral("SELECT DE_ID, DE_DESCRICAO, DE_DESCONTO, DE_PRAZO"),
+        QStringLiteral("  FROM DESCAV"),
+    };
+    descontos.exclusao = QStringLiteral("DELETE FROM DESCONTOS_AVISTA");
+    descontos.insercao = QStringList{
+        QStringLiteral("INSERT INTO DESCONTOS_AVISTA(DESCONTO_AVISTA, DESCRICAO, DESCONTO, PRAZO)"),
+        QStringLiteral("     VALUES(:DESCONTO_AVISTA, :DESCRICAO, :DESCONTO, :PRAZO)"),
+    };
+    descontos.falhaConsulta = QStringLiteral("Verificação dos Descontos não concluída");
+    descontos.falhaExclusao = QStringLiteral("Apagar Descontos não concluída");
+    descontos.falhaLinhas = QStringLiteral("Atualização dos Descontos não concluída");
+    descontos.preparaLigacao = [](const fb::Comando& c) -> LigaLinha {
+        return [&c](fb::Comando& i) {
+            // The identifier is text on the server and a number here: the database converts it.
+            i.parametro(QStringLiteral("DESCONTO_AVISTA"), c.campo(0).texto());
+            i.parametro(QStringLiteral("DESCRICAO"), c.campo(1).texto());
+            i.parametro(QStringLiteral("DESCONTO"), c.campo(2).real());
+            i.parametro(QStringLiteral("PRAZO"), c.campo(3).texto());
+        };
+    };
+    copia(descontos);
+
+    CopiaTabela prazos;
+    prazos.verificando = QStringLiteral("Verificando Prazos:");
+    prazos.atualizando = QStringLiteral("Atualizando Prazos:");
+    prazos.consulta = QStringList{
+        QStringLiteral("SELECT PZ_ID, PZ_PRAZO, PZ_VLRINICIAL, PZ_VLRFINAL"),
+        QStringLiteral("  FROM PRAZOS"),
+    };
+    prazos.exclusao = QStringLiteral("DELETE FROM PRAZOS");
+    prazos.insercao = QStringList{
+        QStringLiteral("INSERT INTO PRAZOS(PRAZO, PRAZOS, VALOR_INICIAL, VALOR_FINAL)"),
+        QStringLiteral("     VALUES(:PRAZO, :PRAZOS, :VALOR_INICIAL, :VALOR_FINAL)"),
+    };
+    prazos.falhaConsulta = QStringLiteral("Verificação dos Prazos não concluída");
+    prazos.falhaExclusao = QStringLiteral("Apagar Prazos não concluída");
+    prazos.falhaLinhas = QStringLiteral("Atualização dos Prazos não concluída");
+    prazos.preparaLigacao = [](const fb::Comando& c) -> LigaLinha {
+        return [&c](fb::Comando& i) {
+            i.parametro(QStringLiteral("PRAZO"), c.campo(0).real());
+            i.parametro(QStringLiteral("PRAZOS"), c.campo(1).texto());
+            i.parametro(QStringLiteral("VALOR_INICIAL"), c.campo(2).real());
+            i.parametro(QStringLiteral("VALOR_FINAL"), c.campo(3).real());
+        };
+    };
+    copia(prazos);
+}
+
+void DownloadDados::descontosCliente()
+{
+    fb::Comando cliente(servidor_, texto({
+        QStringLiteral("SELECT CL_DESCONTO01, CL_DESCONTO02, CL_DESCONTO03, CL_DESCONTO04, CL_DESCONTO05, CL_DESCONTO06, CL_DESCONTO07"),
+        QStringLiteral("  FROM CADCLI"),
+        QStringLiteral(" WHERE CL_SEQCLI = :Cliente"),
+    }));
+    cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
+    cliente.abre(transacaoServidor_);
+
+    QStringList linhas{QStringLiteral("UPDATE PRODUTOS SET ")};
+    for (int n = 1; n <= 7; ++n) {
+        const QString d = doisDigitos(n);
+        linhas << QStringLiteral("DESCONTO%1 = :DESCONTO%1, DESCONTO_MAX%1 = :DESCONTO%1").arg(d);
+        if (n < 7)
+            linhas << QStringLiteral(",");
+    }
+    if (regras_.excluiLinhasDoDesconto)
+        linhas << QStringLiteral("WHERE NOT LINHA IN(220, 806)");
+    fb::Comando atualizacao(local_, texto(linhas));
+    for (int n = 1; n <= 7; ++n)
+        atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), cliente.fim() ? 0.0 : cliente.campo(n - 1).real());
+    cliente.fecha();
+    atualizacao.executa(transacaoLocal_);
+}
+
+void DownloadDados::transportadoras()
+{
+    CopiaTabela p;
+    p.verificando = QStringLiteral("Verificando Transportadoras:");
+    p.atualizando = QStringLiteral("Atualizando Transportadoras:");
+    p.consulta = QStringList{
+        QStringLiteral("SELECT TRANSPORTADORA, TR_CODTRAN, TR_NOMTRAN, TR_FANTASIA, TR_BAITRAN, TR_CIDTRAN, TR_ESTTRAN, TR_FONE1"),
+        QStringLiteral("  FROM CADTRAN"),
+        QStringLiteral(" WHERE Transportadora IS NOT NULL"),
+    };
+    p.contagem = QStringList{
+        QStringLiteral("SELECT COUNT(Transportadora) as Qtde"),
+        QStringLiteral("  FROM CADTRAN"),
+        QStringLiteral(" WHERE Transportadora IS NOT NULL"),
+    };
+    p.exclusao = QStringLiteral("DELETE FROM TRANSPORTADORAS");
+    p.insercao = QStringList{
+        QStringLiteral("INSERT INTO TRANSPORTADORAS(TRANSPORTADORA, COD_TRANSPORTADORA, RAZAO, FANTASIA, BAIRRO, CIDADE, UF, FONE1)"),
+        QStringLiteral("     VALUES(:TRANSPORTADORA, :COD_TRANSPORTADORA, :RAZAO, :FANTASIA, :BAIRRO, :CIDADE, :UF, :FONE1)"),
+    };
+    p.falhaConsulta = QStringLiteral("Verificação das Transportadoras não concluída");
+    p.falhaContagem = p.falhaConsulta;
+    p.falhaExclusao = QStringLiteral("Apagar Transportadoras não concluída");
+    p.falhaLinhas = QStringLiteral("Atualização das Transportadoras não concluída");
+    const QString mascara = contexto_.mascaraTransportadora;
+    p.preparaLigacao = [mascara](const fb::Comando& c) -> LigaLinha {
+        return [&c, mascara](fb::Comando& i) {
+            i.parametro(QStringLiteral("TRANSPORTADORA"), c.campo(0).inteiro());
+            i.parametro(QStringLiteral("COD_TRANSPORTADORA"), CodigoTransportadora(c.campo(1).texto(), mascara));
+            i.parametro(QStringLiteral("RAZAO"), c.campo(2).texto());
+            i.parametro(QStringLiteral("FANTASIA"), c.campo(3).texto());
+            i.parametro(QStringLiteral("BAIRRO"), c.campo(4).texto());
+            i.parametro(QStringLiteral("CIDADE"), c.campo(5).texto());
+            i.parametro(QStringLiteral("UF"), c.campo(6).texto());
+            i.parametro(QStringLiteral("FONE1"), c.campo(7).texto());
+        };
+    };
+    copia(p);
+}

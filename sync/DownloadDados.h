@@ -1,0 +1,95 @@
+#pragma once
+
+#include "sync/RegrasDownload.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Mensagens;
+class Progresso;
+namespace fb {
+class Comando;
+class Conexao;
+class Transacao;
+}
+
+// Which caller runs the download; each has its fixed sequence of numbered steps.
+enum class VarianteDownload
+{
+    Acesso, // the first download at sign-in: every table replaced in full
+};
+
+struct ContextoDownload
+{
+    VarianteDownload variante = VarianteDownload::Acesso;
+    QDateTime dataServidor;         // server time read by the caller (:Data, the month columns)
+    QString empresaNome;            // selects the company rules
+    int codCliente = 0;             // :Cliente
+    QString mascaraTransportadora;  // carrier code mask
+};
+
+// The engine that fills the local tables from the distributor's database. It works inside
+// the caller's open local and server transactions, which the caller commits after the last
+// step. Every row is written by its own execution of one statement prepared once per step.
+class DownloadDados
+{
+public:
+    DownloadDados(fb::Conexao& local, fb::Transacao& transacaoLocal, fb::Conexao& servidor,
+                  fb::Transacao& transacaoServidor, const ContextoDownload& contexto,
+                  Progresso& progresso, Mensagens& mensagens);
+
+    // Runs the steps of the variant in order. On any failure both transactions are rolled
+    // back, the user is told, and false comes back; the local tables then keep their state.
+    bool executa();
+
+    // The steps as the callers number them.
+    enum class Passo { Grupos = 3, Produtos = 4, ProdutosFor = 5, DescontosEPrazos = 6,
+                       DescontosCliente = 7, Transportadoras = 9 };
+    static QList<Passo> passos(VarianteDownload variante);
+
+    // The lines of the sign-in product query for a server time.
+    static QStringList consultaProdutosAcesso(const QDateTime& dataServidor);
+
+private:
+    using LigaLinha = std::function<void(fb::Comando& insercao)>;
+
+    // One server query copied row by row into one local table (the step pattern).
+    struct CopiaTabela
+    {
+        QString verificando;
+        QString atualizando;
+        QStringList consulta;
+        QStringList contagem;        // empty: the step has no count
+        QString exclusao;
+        QStringList insercao;
+        QString falhaConsulta;       // guard messages; empty: not guarded
+        QString falhaContagem;
+        QString falhaExclusao;
+        QString falhaLinhas;
+        bool okAposConsulta = false;
+        // Given the opened server query, returns what binds its current row onto the insert.
+        std::function<LigaLinha(const fb::Comando& consulta)> preparaLigacao;
+    };
+
+    void executaPasso(Passo passo);
+    void copia(const CopiaTabela& passo);
+    void grupos();
+    void produtos();
+    void produtosFor();
+    void descontosEPrazos();
+    void descontosCliente();
+    void transportadoras();
+
+    fb::Conexao& local_;
+    fb::Transacao& transacaoLocal_;
+    fb::Conexao& servidor_;
+    fb::Transacao& transacaoServidor_;
+    ContextoDownload contexto_;
+    RegrasEmpresa regras_;
+    Progresso& progresso_;
+    Mensagens& mensagens_;
+};

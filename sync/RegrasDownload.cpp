@@ -1,0 +1,74 @@
+#include "sync/RegrasDownload.h"
+
+#include <QtMath>
+
+#include <cmath>
+#include <stdexcept>
+
+RegrasEmpresa RegrasEmpresa::de(const QString& empresaNome)
+{
+    RegrasEmpresa regras;
+    regras.somaEstoques = empresaNome == QLatin1String("ELVORIN");
+    regras.excluiLinhasDoDesconto = empresaNome == QLatin1String("GALDREN");
+    regras.descontosPorLinha = empresaNome == QLatin1String("TALMOR");
+    return regras;
+}
+
+QStringList ColunasMeses(const QDateTime& dataServidor)
+{
+    QStringList colunas;
+    int mes = dataServidor.date().month();
+    for (int i = 0; i < 3; ++i) {
+        mes = mes == 1 ? 12 : mes - 1;
+        colunas << QStringLiteral("PR_MES%1").arg(mes, 2, 10, QLatin1Char('0'));
+    }
+    return colunas;
+}
+
+double LimiteDisponibilidade(int mes1, int mes2, int mes3)
+{
+    return (double(mes1) + double(mes2) + double(mes3)) / 3.0 * 0.1;
+}
+
+QString Disponivel(double estoque1, double limite)
+{
+    const qint64 inteiro = qRound64(estoque1);
+    return (inteiro >= limite && inteiro > 0) ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+double Estoque(const RegrasEmpresa& regras, double estoque1, double estoque2, double estoque3)
+{
+    return regras.somaEstoques ? estoque1 + estoque2 + estoque3 : estoque1;
+}
+
+double PrecoNaoNegativo(double preco)
+{
+    return preco < 0 ? 0.0 : preco;
+}
+
+int InteiroOuZero(const QString& texto)
+{
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    return ok ? valor : 0;
+}
+
+QString FormataComMascara(double valor, const QString& mascara)
+{
+    // Halves away from zero, as FormatFloat rounds.
+    const qint64 inteiro = qint64(std::round(valor));
+    const QString digitos = QString::number(qAbs(inteiro));
+    const QString preenchido = digitos.size() < mascara.size()
+        ? QString(mascara.size() - digitos.size(), QLatin1Char('0')) + digitos
+        : digitos;
+    return inteiro < 0 ? QLatin1Char('-') + preenchido : preenchido;
+}
+
+QString CodigoTransportadora(const QString& trCodTran, const QString& mascara)
+{
+    bool ok = false;
+    const double numero = trCodTran.trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("Código de transportadora não numérico: " + trCodTran.toStdString());
+    return FormataComMascara(numero, mascara);
+}

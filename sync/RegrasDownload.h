@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The rules of the data download that need no database: company rules, month columns,
+// availability, stock and the conversions of server texts.
+
+// Rules switched by the distributor's short name (CONTROLE.CT_NOMEEMPRESA).
+struct RegrasEmpresa
+{
+    bool somaEstoques = false;           // "ELVORIN": stock is the sum of the three stock places
+    bool excluiLinhasDoDesconto = false; // "GALDREN": customer discounts skip lines 220 and 806
+    bool descontosPorLinha = false;      // "TALMOR": customer discounts per product line
+
+    static RegrasEmpresa de(const QString& empresaNome);
+};
+
+// "PR_MESmm" of the three months before the server's month, newest first
+// (a server time in March gives February, January, December).
+QStringList ColunasMeses(const QDateTime& dataServidor);
+
+// A tenth of the average monthly sales over the three months.
+double LimiteDisponibilidade(int mes1, int mes2, int mes3);
+
+// "T" when the stock of place 1, taken as an integer, is above 0 and reaches the threshold.
+QString Disponivel(double estoque1, double limite);
+
+double Estoque(const RegrasEmpresa& regras, double estoque1, double estoque2, double estoque3);
+
+// Prices below zero are stored as 0.
+double PrecoNaoNegativo(double preco);
+
+// A server text holding a whole number; 0 when it is not one.
+int InteiroOuZero(const QString& texto);
+
+// A number formatted with a code mask of "0"s (FormatFloat style: rounded, zero-padded to
+// the mask's length); an empty mask gives the plain integer.
+QString FormataComMascara(double valor, const QString& mascara);
+
+// The carrier code of the server ("text holding a number") with the carrier mask.
+// Raises std::invalid_argument when the text is not a number.
+QString CodigoTransportadora(const QString& trCodTran, const QString& mascara);
