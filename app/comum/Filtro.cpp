@@ -43,6 +43,10 @@ void ConsultaMontada::aplicaEm(fb::Comando& comando) const
 
 namespace {
 
+// Longer texts are cut here: no column is that wide, and the statement must stay within the
+// engine's limit for a text.
+constexpr qsizetype MaiorTextoFiltro = 4000;
+
 bool preenchido(const QString& texto, const QString& mascaraVazia)
 {
     return !texto.trimmed().isEmpty() && (mascaraVazia.isEmpty() || texto != mascaraVazia);
@@ -55,14 +59,14 @@ public:
 
     void como(const QString& coluna, const QString& valor)
     {
-        consulta_.linhas << QStringLiteral(" and %1 LIKE '%' || :%2 || '%'").arg(qualifica(coluna), liga(valor));
+        consulta_.linhas << QStringLiteral(" and %1 LIKE '%' || %2 || '%'").arg(qualifica(coluna), liga(valor));
     }
 
     void entre(const QString& coluna, const QString& inicial, const QString& final)
     {
         const QString a = liga(inicial);
         const QString b = liga(final);
-        consulta_.linhas << QStringLiteral(" and (%1 BETWEEN :%2 and :%3)").arg(qualifica(coluna), a, b);
+        consulta_.linhas << QStringLiteral(" and (%1 BETWEEN %2 and %3)").arg(qualifica(coluna), a, b);
     }
 
 private:
@@ -71,11 +75,14 @@ private:
         return alias_.isEmpty() || coluna.contains(QLatin1Char('.')) ? coluna : alias_ + QLatin1Char('.') + coluna;
     }
 
+    // The parameter, cast to the value's own length: the engine would otherwise give it the
+    // column's length and refuse a longer text instead of finding nothing.
     QString liga(const QString& valor)
     {
         const QString nome = QStringLiteral("f%1").arg(consulta_.parametros.size() + 1);
-        consulta_.parametros.append({nome, valor});
-        return nome;
+        const QString ligado = valor.left(MaiorTextoFiltro);
+        consulta_.parametros.append({nome, ligado});
+        return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(nome).arg(qMax(qsizetype(1), ligado.size()));
     }
 
     ConsultaMontada& consulta_;

@@ -44,9 +44,11 @@ struct ConsultaMontada
 
 // The screen's base SELECT lines (ending with its WHERE line), then one line per filled
 // condition, then the ORDER BY line. Values typed by the user are never pasted into the text:
-// a field gives " and col LIKE '%' || :f1 || '%'" (a typed "%" or "_" keeps its wildcard
-// meaning, quotes are plain characters), a range with both ends gives
-// " and (col BETWEEN :f1 and :f2)" and a range with one end the LIKE form with that end.
+// a field gives " and col LIKE '%' || CAST(:f1 AS VARCHAR(n)) || '%'" (n the value's length,
+// so a text longer than the column finds nothing instead of failing; a typed "%" or "_" keeps
+// its wildcard meaning, quotes are plain characters), a range with both ends gives
+// " and (col BETWEEN CAST(:f1 ...) and CAST(:f2 ...))" and a range with one end the LIKE form
+// with that end.
 // A field counts as filled when its trimmed text is not empty and differs from its mask's
 // empty text; the value bound is the text as typed. With an alias, "alias." precedes every
 // column that does not name its table already.
