@@ -5,6 +5,7 @@
 #include "app/Inicializacao.h"
 #include "app/Mensagens.h"
 #include "app/Plataforma.h"
+#include "app/comum/BarraStatus.h"
 #include "data/Compartilhados.h"
 #include "sync/Acesso_f.h"
 
@@ -13,10 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
-#include <QPainter>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QStyleOption>
 
 TTelaInicial* TelaInicial = nullptr;
 
@@ -24,7 +23,6 @@ namespace {
 
 constexpr int LarguraCliente = 778;
 constexpr int AlturaCliente = 524;
-constexpr int AlturaBarraStatus = 20;
 
 // What each picture button and function key opens. A row without its handler
 // belongs to a screen that is not in this build: its button and key stay
@@ -47,32 +45,6 @@ const Operacao operacoes[] = {
     {&TTelaInicial::sbDuplicatasPendentes, 0, nullptr},          // the receivables
     {&TTelaInicial::sbGarantia, 0, nullptr},                     // the service report
     {&TTelaInicial::sbAtualizarFotos, 0, nullptr},               // the product photo update
-};
-
-// The two owner-drawn panels at the bottom: the signed-in user, then an empty one.
-class BarraStatus : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter pintor(this);
-        pintor.fillRect(rect(), palette().color(QPalette::Window));
-        int esquerda = 0;
-        for (const int largura : {120, 70}) {
-            QStyleOptionFrame moldura;
-            moldura.initFrom(this);
-            moldura.rect = QRect(esquerda, 1, largura - 2, height() - 2);
-            moldura.state |= QStyle::State_Sunken;
-            moldura.lineWidth = 1;
-            style()->drawPrimitive(QStyle::PE_Frame, &moldura, &pintor, this);
-            esquerda += largura;
-        }
-        pintor.drawText(QRect(8, 1, 120 - 10, height() - 1), Qt::AlignLeft | Qt::AlignVCenter,
-                        Globais::atual().UsuarioAcesso);
-    }
 };
 
 BotaoImagem* criaBotao(const char* nome, const char* imagem, QPoint lugar, QWidget* pai)
@@ -148,9 +120,10 @@ void TTelaInicial::montaTela()
     anTerra->setGeometry(690, 452, 48, 48);
     anTerra->hide();
 
-    StatusBar1 = new BarraStatus(this);
+    StatusBar1 = new BarraStatus(BarraStatus::Estilo::Simples, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setGeometry(0, AlturaCliente - AlturaBarraStatus, LarguraCliente, AlturaBarraStatus);
+    const int alturaBarra = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, AlturaCliente - alturaBarra, LarguraCliente, alturaBarra);
 }
 
 void TTelaInicial::ligaOperacoes()
@@ -181,10 +154,8 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
     setWindowTitle(TituloTelaInicial(g));
 
     Acessou = false;
-    {
-        TAcesso acesso(c_, Acessou, this);
-        acesso.exec();
-    }
+    // The sign-in screen frees itself when it closes.
+    (new TAcesso(c_, Acessou, this))->exec();
     move(0, 0);
     return Acessou;
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BarraStatus;
 class BotaoImagem;
 class Compartilhados;
 class Configuracoes;
@@ -34,7 +35,7 @@ public:
     QLabel* anTerra;
     QLabel* lbAcesso;
     QProgressBar* pbProgresso;
-    QWidget* StatusBar1;
+    BarraStatus* StatusBar1;
     BotaoImagem* sbIncluiPedido;
     BotaoImagem* sbConsultaProduto;
     BotaoImagem* sbPrincipaisMarcas;

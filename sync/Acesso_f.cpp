@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -58,7 +57,7 @@ QLabel* rotulo(const QString& texto, QWidget* pai, const QRect& lugar)
 } // namespace
 
 TAcesso::TAcesso(Compartilhados& compartilhados, bool& acessou, QWidget* parent)
-    : QDialog(parent)
+    : TelaBase(parent)
     , c_(compartilhados)
     , acessou_(acessou)
     , qrAux1(compartilhados.dbCorvanta)
@@ -92,7 +91,8 @@ void TAcesso::montaTela()
     cores.setColor(QPalette::Window, QColor(0xD5, 0xE9, 0xF3));
     setPalette(cores);
 
-    auto* cabecalho = new QFrame(this);
+    QWidget* tela = corpo();
+    auto* cabecalho = new QFrame(tela);
     cabecalho->setGeometry(0, 0, 312, 72);
     cabecalho->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #6C9DCD, stop:1 #2F5F8F);"));
@@ -108,29 +108,29 @@ void TAcesso::montaTela()
                              QRect(85, 40, 220, 18));
     subtitulo->setStyleSheet(QStringLiteral("background: transparent; color: #EEF4FA;"));
 
-    rotulo(QStringLiteral("Usuário:"), this, QRect(30, 86, 252, 18));
-    cbUsuario = new QComboBox(this);
+    rotulo(QStringLiteral("Usuário:"), tela, QRect(30, 86, 252, 18));
+    cbUsuario = new QComboBox(tela);
     cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
     cbUsuario->setGeometry(30, 104, 252, 24);
     cbUsuario->setEditable(true);
     cbUsuario->setInsertPolicy(QComboBox::NoInsert);
     cbUsuario->setValidator(new ValidadorMaiusculas(cbUsuario->lineEdit(), 0));
 
-    rotulo(QStringLiteral("Senha:"), this, QRect(30, 138, 252, 18));
-    edSenha = new QLineEdit(this);
+    rotulo(QStringLiteral("Senha:"), tela, QRect(30, 138, 252, 18));
+    edSenha = new QLineEdit(tela);
     edSenha->setObjectName(QStringLiteral("edSenha"));
     edSenha->setGeometry(30, 156, 120, 24);
     edSenha->setEchoMode(QLineEdit::Password);
     edSenha->setValidator(new ValidadorMaiusculas(edSenha, TamanhoSenha));
 
-    btOk = new QPushButton(QStringLiteral("OK"), this);
+    btOk = new QPushButton(QStringLiteral("OK"), tela);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setGeometry(112, 198, 80, 28);
-    BtCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtCancelar = new QPushButton(QStringLiteral("Cancelar"), tela);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     BtCancelar->setGeometry(202, 198, 80, 28);
 
-    pAcesso = new QFrame(this);
+    pAcesso = new QFrame(tela);
     pAcesso->setObjectName(QStringLiteral("pAcesso"));
     pAcesso->setGeometry(0, 243, 312, 48);
     pAcesso->setStyleSheet(QStringLiteral("QFrame#pAcesso { background: #2F5F8F; }"));
@@ -144,8 +144,8 @@ void TAcesso::montaTela()
     pbProgresso->hide();
 
     // Hidden hot spots over the corners of the header.
-    Label2 = rotulo(QString(), this, QRect(0, 0, 16, 16));
-    Label3 = rotulo(QString(), this, QRect(296, 0, 16, 16));
+    Label2 = rotulo(QString(), tela, QRect(0, 0, 16, 16));
+    Label3 = rotulo(QString(), tela, QRect(296, 0, 16, 16));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label2->setAttribute(Qt::WA_TranslucentBackground);
@@ -339,20 +339,5 @@ bool TAcesso::eventFilter(QObject* objeto, QEvent* evento)
         Label2DblClick();
         return true;
     }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TAcesso::keyPressEvent(QKeyEvent* evento)
-{
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    case Qt::Key_Escape:
-        BtCancelarClick();
-        return;
-    default:
-        QDialog::keyPressEvent(evento);
-    }
+    return TelaBase::eventFilter(objeto, evento);
 }

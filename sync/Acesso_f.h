@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/comum/BuscaDigitada.h"
+#include "app/comum/TelaBase.h"
 #include "data/fb/Comando.h"
-
-#include <QDialog>
 
 class Compartilhados;
 class QComboBox;
@@ -16,8 +16,9 @@ class QTimer;
 // The sign-in screen between start-up and the main screen. Every start checks
 // the user and password against the local USUARIOS row; an installation not yet
 // registered (or a user name with "-INICIAL") goes to the server first. The
-// outcome goes into the flag given by the main screen (its Acessou).
-class TAcesso : public QDialog
+// outcome goes into the flag given by the main screen (its Acessou). Like every
+// screen it frees itself when closed.
+class TAcesso : public TelaBase
 {
     Q_OBJECT
 
@@ -52,7 +53,6 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

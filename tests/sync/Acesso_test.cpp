@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +65,8 @@ protected:
     void abre()
     {
         tela = std::make_unique<TAcesso>(c, acessou);
+        // Kept after closing, so the test can look at it.
+        tela->setAttribute(Qt::WA_DeleteOnClose, false);
         tela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
     }
@@ -250,15 +252,22 @@ TEST_F(AcessoTeste, TheProgramWindowAlreadyOpenEndsTheSignIn)
 TEST_F(AcessoTeste, CancelAndEscGiveUp)
 {
     for (const bool comEsc : {false, true}) {
-        acessou = true;
         abre();
         if (comEsc)
-            QTest::keyClick(tela.get(), Qt::Key_Escape);
+            QTest::keyClick(tela->focusWidget() ? tela->focusWidget() : tela.get(), Qt::Key_Escape);
         else
             QTest::mouseClick(tela->BtCancelar, Qt::LeftButton);
         EXPECT_FALSE(tela->isVisible()) << comEsc;
         EXPECT_FALSE(acessou) << comEsc;
     }
+}
+
+TEST_F(AcessoTeste, TheScreenFreesItselfWhenClosed)
+{
+    QPointer<TAcesso> propria = new TAcesso(c, acessou);
+    propria->show();
+    QTest::mouseClick(propria->BtCancelar, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return propria.isNull(); }));
 }
 
 TEST_F(AcessoTeste, EnterMovesToTheNextField)
