@@ -172,6 +172,11 @@ void TelaBase::registraAtalho(QChar letra, ParAtalho* par)
     atalhos_.insert(Qt::Key_A + (letra.toUpper().unicode() - u'A'), par);
 }
 
+void TelaBase::usaBuscaDigitada(BuscaDigitada* busca)
+{
+    busca_ = busca;
+}
+
 bool TelaBase::teclaPrevia(QKeyEvent*)
 {
     return false;

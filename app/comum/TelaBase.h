@@ -53,7 +53,7 @@ public:
 
     // Ctrl + letra runs the pair's action, only while the pair is enabled.
     void registraAtalho(QChar letra, ParAtalho* par);
-    void usaBuscaDigitada(BuscaDigitada* busca) { busca_ = busca; }
+    void usaBuscaDigitada(BuscaDigitada* busca);
 
 protected:
     // Sees every key typed on the screen before anything else; true consumes it.
