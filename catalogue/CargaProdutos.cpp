@@ -1,0 +1,102 @@
+#include "catalogue/CargaProdutos.h"
+
+#include "data/fb/Comando.h"
+#include "data/fb/ErroBanco.h"
+#include "data/fb/Transacao.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+CargaProdutos::CargaProdutos(const fb::Conexao::Parametros& banco, QObject* parent)
+    : QObject(parent), banco_(banco)
+{
+}
+
+CargaProdutos::~CargaProdutos()
+{
+    espera_.reset();
+    if (linha_) {
+        linha_->wait();
+        delete linha_;
+    }
+}
+
+bool CargaProdutos::ocupada() const
+{
+    return linha_ != nullptr || espera_.has_value();
+}
+
+void CargaProdutos::carrega(const ConsultaMontada& consulta, const CalculoProdutos& calculo, int pedido)
+{
+    Pedido novo{consulta, calculo, pedido};
+    if (linha_)
+        espera_ = std::move(novo);
+    else
+        inicia(std::move(novo));
+}
+
+void CargaProdutos::descarta()
+{
+    espera_.reset();
+}
+
+void CargaProdutos::inicia(Pedido pedido)
+{
+    auto resultado = std::make_shared<Resultado>();
+    QThread* destino = thread();
+    resultado_ = resultado;
+    numeroAtivo_ = pedido.numero;
+    linha_ = QThread::create([banco = banco_, pedido = std::move(pedido), resultado, destino] {
+        try {
+            fb::Conexao conexao(banco);
+            fb::Transacao transacao(conexao);
+            fb::TransacaoGuarda guarda(transacao);
+            fb::Comando comando(conexao);
+            pedido.consulta.aplicaEm(comando);
+            auto conjunto = std::make_unique<ConjuntoDados>();
+            pedido.calculo.declara(*conjunto);
+            conjunto->defineCalculo(pedido.calculo.calculo());
+            conjunto->carrega(comando, transacao);
+            guarda.confirma();
+            conjunto->moveToThread(destino);
+            resultado->conjunto = std::move(conjunto);
+        } catch (const fb::ErroBanco& erro) {
+            resultado->erro = erro.texto();
+        } catch (const std::exception& erro) {
+            resultado->erro = QString::fromUtf8(erro.what());
+        }
+    });
+    const int execucao = ++execucao_;
+    connect(linha_, &QThread::finished, this, [this, execucao] {
+        // aguarda() may have dealt with this run already.
+        if (linha_ && execucao == execucao_)
+            concluiu();
+    }, Qt::QueuedConnection);
+    linha_->start();
+}
+
+void CargaProdutos::concluiu()
+{
+    linha_->wait();
+    delete linha_;
+    linha_ = nullptr;
+    const std::shared_ptr<Resultado> resultado = std::move(resultado_);
+    const int numero = numeroAtivo_;
+    if (espera_) {
+        Pedido proximo = std::move(*espera_);
+        espera_.reset();
+        inicia(std::move(proximo));
+    }
+    if (resultado->conjunto)
+        Q_EMIT carregada(numero, resultado->conjunto.release());
+    else
+        Q_EMIT falhou(numero, resultado->erro);
+}
+
+void CargaProdutos::aguarda()
+{
+    while (linha_) {
+        linha_->wait();
+        concluiu();
+    }
+}

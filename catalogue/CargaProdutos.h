@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/comum/Filtro.h"
+#include "catalogue/CalculoProdutos.h"
+#include "data/fb/Conexao.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QThread;
+
+// Loads a whole product list off the user-interface thread, on a connection of its own, so the
+// browser stays usable while a large result arrives. One load runs at a time; a request made
+// meanwhile waits, and only the newest waiting one runs.
+class CargaProdutos : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CargaProdutos(const fb::Conexao::Parametros& banco, QObject* parent = nullptr);
+    // Waits for a running load and drops its rows.
+    ~CargaProdutos() override;
+
+    // `pedido` comes back with the answer, so the caller can tell a late one.
+    void carrega(const ConsultaMontada& consulta, const CalculoProdutos& calculo, int pedido);
+    // Forgets the waiting request, if any.
+    void descarta();
+    bool ocupada() const;
+    // Blocks until every requested load has answered.
+    void aguarda();
+
+Q_SIGNALS:
+    // The receiver owns the rows.
+    void carregada(int pedido, ConjuntoDados* conjunto);
+    void falhou(int pedido, const QString& texto);
+
+private:
+    struct Pedido
+    {
+        ConsultaMontada consulta;
+        CalculoProdutos calculo;
+        int numero = 0;
+    };
+    struct Resultado
+    {
+        std::unique_ptr<ConjuntoDados> conjunto;
+        QString erro;
+    };
+
+    void inicia(Pedido pedido);
+    void concluiu();
+
+    fb::Conexao::Parametros banco_;
+    QThread* linha_ = nullptr;
+    int execucao_ = 0;
+    int numeroAtivo_ = 0;
+    std::shared_ptr<Resultado> resultado_;
+    std::optional<Pedido> espera_;
+};

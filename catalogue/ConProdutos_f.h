@@ -1,0 +1,159 @@
+#pragma once
+
+#include "app/comum/Filtro.h"
+#include "app/comum/TelaBase.h"
+#include "catalogue/CalculoProdutos.h"
+#include "catalogue/ConsultaProdutos.h"
+
+#include <QPointer>
+
+class BuscaDigitada;
+class CargaProdutos;
+class Compartilhados;
+class ConjuntoDados;
+class ModeloProdutos;
+class PaineisPesquisa;
+class ParAtalho;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The product browser: searches the local catalogue, shows net prices, stock bands, the shop's
+// resale price, photo, details and similar products, and adds the current product to the open
+// order. One instance at a time, on top of the other screens.
+class TConProdutos : public TelaBase
+{
+    Q_OBJECT
+
+public:
+    static inline const QString NomeForm = QStringLiteral("ConProdutos");
+    // Rows shown at once; a larger result goes on loading behind them.
+    static constexpr int LinhasIniciais = 100;
+
+    // The main screen's products button (F5): the open browser, or a new one.
+    static TConProdutos* Abre(Compartilhados& compartilhados, QWidget* dono);
+    // The promotions button (F7): as Abre, then "Lançamento" ticked for castova, "Promoção" for
+    // every other company, and the search run.
+    static TConProdutos* AbrePromocoes(Compartilhados& compartilhados, QWidget* dono);
+    // F6: an open browser only comes forward; a new one opens on the launches.
+    static TConProdutos* AbreLancamentos(Compartilhados& compartilhados, QWidget* dono);
+    // A brand's logo: an open browser only comes forward; a new one opens searching the supplier.
+    static TConProdutos* AbreFornecedor(Compartilhados& compartilhados, QWidget* dono, const QString& fornecedor);
+
+    TConProdutos(Compartilhados& compartilhados, QWidget* parent = nullptr);
+    ~TConProdutos() override;
+
+    // Filters.
+    QLineEdit* meCodigo;
+    QLineEdit* edNumOriginal;
+    QComboBox* cbGrupo;
+    QLineEdit* edRazao_For;
+    QLineEdit* edCod_Produto_For;
+    QCheckBox* chbPromocao;
+    QCheckBox* chbLancamento;
+    QCheckBox* chbCatalogo;
+    QCheckBox* chbDisponivel;
+    QCheckBox* chbIgnorarForaLinha;
+    QLineEdit* meLancI;
+    QLineEdit* meLancF;
+    QLineEdit* edPercentualPreco;
+    ParAtalho* lbCtrlL;
+    ParAtalho* lbCtrlC;
+
+    // Lists.
+    QTableView* DBGrid1;
+    QTableView* dbGrid2;
+    ConjuntoDados* cdGrid1() const { return cdGrid1_; }
+    ConjuntoDados* cdGrid2() const { return cdGrid2_; }
+
+    // Details of the current product.
+    QLabel* lbCodigo;
+    QLabel* lbEmb;
+    QLabel* lbUnidade;
+    QLabel* lbPrecoL;
+    QLabel* lbPromocao;
+    QLabel* lbCod_Original;
+    QLabel* lbDescricao;
+    QLabel* lbDescricao2;
+    QLabel* lbAplicacao;
+    QLabel* lbGrupo;
+    QLabel* lbCod_Produto_For;
+    QLabel* lbRazao_For;
+    QLabel* lbDisponivel;
+    QLabel* imgProduto;
+    QLabel* lbUltimaAtualizacao;
+
+    QString xNomeImagem;
+    const QString sCampo = QStringLiteral("DESCRICAO");
+
+    // Rebuilds the statement from the filters and opens the main list.
+    void AbreqrGrid1();
+    // The search (Ctrl+L): the list, then the grid, photo and details, or "Nenhum registro encontrado".
+    void lbCtrlLClick();
+    void CarregaImagem();
+    // Adds the current product to the open order (Enter, double-click).
+    void AdicionaItemPedido();
+    // The statement of the main list as it last ran.
+    const ConsultaMontada& consultaAtual() const { return consulta_; }
+    // Waits until the whole of the last result is in the main list.
+    void aguardaListaCompleta();
+    // True while the rest of a large result is still loading.
+    bool carregandoLista() const;
+
+protected:
+    bool teclaPrevia(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void montaFiltros(QWidget* painel);
+    void montaDetalhe(QWidget* painel);
+    QWidget* montaSimilares();
+    void ligaEventos();
+    void leParametros();
+    FiltroProdutos filtroAtual() const;
+    CalculoProdutos calculoAtual() const;
+
+    void carregaLista();
+    void instalaLista(ConjuntoDados* conjunto, bool mantemPosicao);
+    void listaCarregada(int pedido, ConjuntoDados* conjunto);
+    void fechaListas();
+    void ordenaPor(const QString& linhaOrdem);
+
+    void linhaPrincipalMudou(int linha);
+    void linhaSimilarMudou(int linha);
+    void abreSimilares(const QString& prSimilar);
+    void MostraDetalhe(const ConjuntoDados& conjunto, int linha);
+    void limpaDetalhe();
+    void mostraFoto(int linha, const ConjuntoDados& conjunto);
+
+    void duploCliquePrincipal();
+    void duploCliqueSimilar();
+    void focoMudou(QWidget* anterior, QWidget* atual);
+    void lancamentoMarcado(bool marcado);
+    void gravaPercentual();
+    // Runs a step; a database failure is shown with the engine's own text and ends the step.
+    void executa(const std::function<void()>& passo);
+
+    Compartilhados& c_;
+    ConjuntoDados* cdGrid1_ = nullptr;
+    ConjuntoDados* cdGrid2_ = nullptr;
+    ModeloProdutos* modelo1_ = nullptr;
+    ModeloProdutos* modelo2_ = nullptr;
+    BuscaDigitada* busca_ = nullptr;
+    PaineisPesquisa* paineis_ = nullptr;
+    CargaProdutos* carga_ = nullptr;
+    QWidget* painelFiltro_ = nullptr;
+    QWidget* painelResultado_ = nullptr;
+    QList<QWidget*> camposPesquisa_;
+    ConsultaMontada consulta_;
+    int pedido_ = 0;
+    bool ocupado_ = false;
+    bool trocandoLista_ = false;
+    bool pesquisaPendente_ = false;
+    QString percentualGravado_;
+};
+
+// The product browser last created; empty once it is freed.
+extern QPointer<TConProdutos> ConProdutos;

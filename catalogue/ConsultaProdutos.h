@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/comum/Filtro.h"
+
+#include <QString>
+
+// What the filter panel of the product browser holds, as typed.
+struct FiltroProdutos
+{
+    QString codigo;           // meCodigo: code or words
+    QString numOriginal;      // edNumOriginal
+    QString lancamentoInicial = TextoDataVazia; // meLancI, "dd/mm/yyyy"
+    QString lancamentoFinal = TextoDataVazia;   // meLancF
+    QString grupo;            // cbGrupo
+    bool lancamento = false;
+    bool promocao = false;
+    bool catalogo = false;
+    bool disponivel = false;
+    bool ignorarForaLinha = true;
+    QString razaoFor;         // edRazao_For
+    QString codProdutoFor;    // edCod_Produto_For
+
+    static inline const QString TextoDataVazia = QStringLiteral("  /  /    ");
+};
+
+// The browser's statement: the ten lines of the main list, every filled filter appended to the
+// WHERE line (line 9) in the browser's order, the ORDER BY line last. Typed values are bound,
+// never pasted: quotes stay plain characters, while a typed "%" or "_" keeps its LIKE meaning.
+// A launch date that is filled but not a real date matches no product.
+ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro);
+
+// The same statement reading only its first rows ("SELECT FIRST n ..."), to show a result at
+// once while the whole of it loads.
+ConsultaMontada ComPrimeiras(const ConsultaMontada& consulta, int linhas);
+
+// The ORDER BY line every search starts with.
+QString LinhaOrdemProdutos();
+
+// The similar products of a PR_SIMILAR key (bound as "PR_Similar").
+ConsultaMontada MontaConsultaSimilares(const QString& prSimilar);
+
+// The column a title click orders by: the stock band by the stock, the net and resale prices
+// by the list price, every other column by its own field.
+QString CampoOrdemProdutos(const QString& campoGrade);

@@ -1,0 +1,43 @@
+#include "catalogue/FotoProduto.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString NomeFotoSeguro(const QString& nomeImagem)
+{
+    QString nome;
+    nome.reserve(nomeImagem.size());
+    for (const QChar c : nomeImagem) {
+        switch (c.unicode()) {
+        case '/': case '\\': case '(': case ')': case '*': case ':':
+            continue;
+        default:
+            if (c.category() == QChar::Other_Control)
+                continue;
+            nome += c;
+        }
+    }
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return {};
+    return nome;
+}
+
+FotoProduto FotoPadrao(const QString& pastaSistema)
+{
+    QPixmap imagem(QDir(pastaSistema).filePath(QStringLiteral("logoped.jpg")));
+    if (imagem.isNull())
+        imagem.load(QStringLiteral(":/imagens/logoped.jpg"));
+    return {imagem, false};
+}
+
+FotoProduto CarregaFotoProduto(const QString& pastaImagens, const QString& nomeImagem, const QString& pastaSistema)
+{
+    const QString nome = NomeFotoSeguro(nomeImagem);
+    const QFileInfo arquivo(QDir(pastaImagens), nome);
+    if (nome.isEmpty() || !arquivo.isFile())
+        return FotoPadrao(pastaSistema);
+    QPixmap imagem(arquivo.filePath());
+    if (imagem.isNull())
+        return {};
+    return {imagem, true};
+}

@@ -1,0 +1,19 @@
+#include "catalogue/PedidoEmDigitacao.h"
+
+#include "app/Formularios.h"
+
+#include <QApplication>
+#include <QWidget>
+
+PedidoEmDigitacao* PedidoAberto()
+{
+    static const QString Nome = QStringLiteral("IncAltPedVendas");
+    if (!FormExiste(Nome))
+        return nullptr;
+    PedidoEmDigitacao* pedido = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (janela->objectName().compare(Nome, Qt::CaseInsensitive) == 0 && !janela->property(PropriedadeEncerrada).toBool())
+            pedido = dynamic_cast<PedidoEmDigitacao*>(janela);
+    }
+    return pedido;
+}
