@@ -263,6 +263,7 @@ TEST_F(AcessoServidorTeste, ServidorQueCaiNoMeioDoDownloadNaoDeixaNadaLocal)
 {
     ASSERT_TRUE(entra().concluido);
     apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADPRO SET PR_PRECO = 1 WHERE PRODUTO = 101"),
+                                        QStringLiteral("INSERT INTO CADGRU VALUES (9, 'Elétrica')"),
                                         QStringLiteral("DELETE FROM CADTRAN WHERE TRANSPORTADORA = 3")});
     const QStringList antes = apoio::fotografiaLocal(local.conexao());
 
@@ -288,6 +289,7 @@ TEST_F(AcessoServidorTeste, ServidorQueCaiNoMeioDoDownloadNaoDeixaNadaLocal)
     mensagens.limpa();
     ASSERT_TRUE(entra().concluido);
     EXPECT_EQ(apoio::valor(local.conexao(), "SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 101").toDouble(), 1.0);
+    EXPECT_EQ(apoio::valor(local.conexao(), "SELECT COUNT(*) FROM GRUPOS").toInt(), 4);
     EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT TRANSPORTADORA FROM TRANSPORTADORAS"), QStringList{"15"});
 }
 
