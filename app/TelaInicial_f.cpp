@@ -16,6 +16,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QWindow>
 
 TTelaInicial* TelaInicial = nullptr;
 
@@ -156,7 +157,12 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
     Acessou = false;
     // The sign-in screen frees itself when it closes.
     (new TAcesso(c_, Acessou, this))->exec();
-    move(0, 0);
+    // The frame's corner, not the client's; the window exists already (it
+    // owned the sign-in screen), so its platform window is told directly.
+    if (QWindow* janela = windowHandle())
+        janela->setFramePosition(QPoint(0, 0));
+    else
+        move(0, 0);
     return Acessou;
 }
 

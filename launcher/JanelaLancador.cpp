@@ -17,7 +17,7 @@ TJanelaLancador::TJanelaLancador(QWidget* parent)
 {
     setWindowTitle(Lancador::TituloJanela);
     setWindowIcon(QIcon(QStringLiteral(":/imagens/icone_launcher_64.png")));
-    setFixedSize(380, 120);
+    setFixedSize(440, 120);
     setAutoFillBackground(true);
     QPalette cores = palette();
     cores.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xEA));

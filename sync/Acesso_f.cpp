@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 
@@ -163,10 +164,13 @@ void TAcesso::montaTela()
 
 void TAcesso::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TelaBase::showEvent(evento);
     if (ativado_)
         return;
     ativado_ = true;
+    // Centred on the screen: the main screen behind it is not shown yet.
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
     // After the screen is up, so the user sees it while the stored user signs in.
     QTimer::singleShot(0, this, &TAcesso::FormActivate);
 }
