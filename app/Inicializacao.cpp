@@ -2,7 +2,6 @@
 
 #include "app/Configuracoes.h"
 #include "app/Globais.h"
-#include "app/Imagens.h"
 #include "app/Mensagens.h"
 #include "app/Plataforma.h"
 #include "data/AtualizacaoBanco.h"
@@ -54,12 +53,13 @@ QString TituloTelaInicial(const Globais& globais)
 
 Inicializacao::Inicializacao(Plataforma& plataforma, Mensagens& mensagens,
                              const Configuracoes& configuracoes, Compartilhados& compartilhados,
-                             Globais& globais)
+                             Globais& globais, CarregadorImagens carregaImagens)
     : plataforma_(plataforma)
     , mensagens_(mensagens)
     , configuracoes_(configuracoes)
     , c_(compartilhados)
     , g_(globais)
+    , carregaImagens_(carregaImagens)
 {
 }
 
@@ -302,7 +302,7 @@ void Inicializacao::leRepresentante()
 
 bool Inicializacao::carregaImagensECores()
 {
-    if (!CarregaImagensCompartilhadas()) {
+    if (!carregaImagens_()) {
         mensagens_.erro(QStringLiteral("Ocorreu um erro ao carregar os bitmaps do sistema."));
         mensagens_.informacao(SuporteComPonto);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Imagens.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,12 @@ enum class FimInicializacao {
 class Inicializacao
 {
 public:
+    // Loads the shared pictures; false when any of them fails.
+    using CarregadorImagens = bool (*)();
+
     Inicializacao(Plataforma& plataforma, Mensagens& mensagens, const Configuracoes& configuracoes,
-                  Compartilhados& compartilhados, Globais& globais);
+                  Compartilhados& compartilhados, Globais& globais,
+                  CarregadorImagens carregaImagens = CarregaImagensCompartilhadas);
 
     // pastaPrograma: the folder of the executable (the local database path is
     // already in Globais::BancoLocal).
@@ -60,6 +66,7 @@ private:
     const Configuracoes& configuracoes_;
     Compartilhados& c_;
     Globais& g_;
+    CarregadorImagens carregaImagens_;
 };
 
 // "Corvanta Network - Cliente - Versão " + the version: the main screen's caption.

@@ -259,6 +259,19 @@ TEST_F(InicializacaoTeste, SettingsThatCannotBeReadEndTheStartWithTheSupportPair
     }
 }
 
+TEST_F(InicializacaoTeste, PicturesThatCannotBeLoadedStopTheStartWithTheSupportPair)
+{
+    const auto falha = [] { return false; };
+
+    EXPECT_EQ(Inicializacao(plataforma, mensagens, *configuracoes, c, g, falha).executa(pasta.path()),
+              FimInicializacao::FalhaImagens);
+
+    EXPECT_EQ(mensagens.registros(),
+              (std::vector<Registro>{
+                  {Registro::Erro, QStringLiteral("Ocorreu um erro ao carregar os bitmaps do sistema.")},
+                  {Registro::Informacao, Suporte}}));
+}
+
 TEST_F(InicializacaoTeste, AMissingLocalDatabaseEndsTheStartWithItsCause)
 {
     g.BancoLocal = pasta.filePath(QStringLiteral("NaoExiste"));

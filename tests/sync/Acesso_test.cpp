@@ -107,6 +107,35 @@ TEST_F(AcessoTeste, ARegisteredInstallationSignsInByItselfAndCloses)
     EXPECT_EQ(inicial(), QStringLiteral("F"));
 }
 
+// The texts lbAcesso is painted with, in order, without repeats.
+struct TextosPintados : QObject
+{
+    QLabel* rotulo;
+    QStringList textos;
+    explicit TextosPintados(QLabel* alvo) : rotulo(alvo) { alvo->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && (textos.isEmpty() || textos.last() != rotulo->text()))
+            textos << rotulo->text();
+        return false;
+    }
+};
+
+TEST_F(AcessoTeste, TheClosingSequenceShowsItsTextsInOrder)
+{
+    registra(QStringLiteral("LOJA"), QStringLiteral("12345"));
+    tela = std::make_unique<TAcesso>(c, acessou);
+    tela->setAttribute(Qt::WA_DeleteOnClose, false);
+    TextosPintados pintados(tela->lbAcesso);
+    tela->show();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acessou; }));
+    const QStringList depoisDoOk{QStringLiteral("Verificando Usuário..."), QStringLiteral("Verificando Acesso..."),
+                                 QStringLiteral("Inicializando Sistema...")};
+    EXPECT_EQ(pintados.textos.mid(pintados.textos.indexOf(depoisDoOk.first())), depoisDoOk)
+        << pintados.textos.join(" | ").toStdString();
+}
+
 TEST_F(AcessoTeste, AStoredInitialFlagSendsTheUserToTheServerOnceAndIsCleared)
 {
     registra(QStringLiteral("LOJA"), QStringLiteral("12345"), QStringLiteral("T"));
