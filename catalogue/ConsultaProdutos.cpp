@@ -32,9 +32,6 @@ const QStringList LinhasSimilares = {
 
 constexpr int LinhaWhere = 8;
 
-// The whole pattern is bound, not put together in the statement: the engine then compiles it
-// once per search instead of once per row (half the time on a full catalogue), and the value
-// stays out of the text all the same.
 QString contem(const QString& valor)
 {
     return QLatin1Char('%') + valor + QLatin1Char('%');
@@ -64,6 +61,15 @@ public:
         return QLatin1Char(':') + nome;
     }
 
+    // A LIKE pattern, bound whole. The engine would take the parameter for the column's own
+    // type and refuse a pattern longer than the column (a full-length code plus its "%"), so it
+    // is cast to its own length. Bound whole rather than put together with "||", the engine
+    // compiles it once per search instead of once per row: half the time on a full catalogue.
+    QString padrao(const QString& nome, const QString& valor)
+    {
+        return QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(liga(nome, valor)).arg(qMax(valor.size(), 1));
+    }
+
 private:
     ConsultaMontada& consulta_;
 };
@@ -74,8 +80,8 @@ void codigoOuPalavras(Montagem& m, const QString& codigo)
         const QString v = codigo.trimmed();
         if (v.isEmpty())
             return;
-        const QString inicio = m.liga(QStringLiteral("CodigoInicio"), v + QLatin1Char('%'));
-        const QString p = m.liga(QStringLiteral("Codigo"), contem(v));
+        const QString inicio = m.padrao(QStringLiteral("CodigoInicio"), v + QLatin1Char('%'));
+        const QString p = m.padrao(QStringLiteral("Codigo"), contem(v));
         m.acrescenta(QStringLiteral(" AND ((p.COD_PRODUTO LIKE %1)").arg(inicio));
         m.acrescenta(QStringLiteral(" OR   (p.DESCRICAO LIKE %1)").arg(p));
         m.acrescenta(QStringLiteral(" OR   (p.DESCRICAO2 LIKE %1)").arg(p));
@@ -87,7 +93,7 @@ void codigoOuPalavras(Montagem& m, const QString& codigo)
     QStringList palavras = (codigo + QLatin1Char(' ')).split(QLatin1Char(' '));
     palavras.removeLast();
     for (int i = 0; i < palavras.size(); ++i) {
-        const QString w = m.liga(QStringLiteral("Palavra%1").arg(i + 1), contem(palavras.at(i).trimmed()));
+        const QString w = m.padrao(QStringLiteral("Palavra%1").arg(i + 1), contem(palavras.at(i).trimmed()));
         m.acrescenta(QStringLiteral(" AND ((p.COD_PRODUTO LIKE %1)   OR (p.DESCRICAO LIKE %1)   OR (p.DESCRICAO2 LIKE %1)"
                                     "   OR (p.INFOCOMPLEMENTAR LIKE %1)   OR (p.APLICACAO LIKE %1))").arg(w));
     }
@@ -118,10 +124,10 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
     codigoOuPalavras(m, filtro.codigo);
     if (!filtro.numOriginal.trimmed().isEmpty())
         m.acrescenta(QStringLiteral(" AND ((p.ORIGINAL LIKE %1))")
-                         .arg(m.liga(QStringLiteral("Original"), contem(filtro.numOriginal.trimmed()))));
+                         .arg(m.padrao(QStringLiteral("Original"), contem(filtro.numOriginal.trimmed()))));
     datasLancamento(m, filtro.lancamentoInicial, filtro.lancamentoFinal);
     if (!filtro.grupo.trimmed().isEmpty())
-        m.acrescenta(QStringLiteral(" and g.DESCRICAO LIKE %1").arg(m.liga(QStringLiteral("Grupo"), contem(filtro.grupo.trimmed()))));
+        m.acrescenta(QStringLiteral(" and g.DESCRICAO LIKE %1").arg(m.padrao(QStringLiteral("Grupo"), contem(filtro.grupo.trimmed()))));
     if (filtro.lancamento)
         m.acrescenta(QStringLiteral(" and p.Status = 'L'"));
     if (filtro.promocao)
@@ -133,10 +139,10 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
     if (filtro.ignorarForaLinha)
         m.acrescenta(QStringLiteral(" and p.Status <> 'F'"));
     if (!filtro.razaoFor.trimmed().isEmpty())
-        m.acrescenta(QStringLiteral(" and p.RAZAO_FOR LIKE %1").arg(m.liga(QStringLiteral("RazaoFor"), contem(filtro.razaoFor))));
+        m.acrescenta(QStringLiteral(" and p.RAZAO_FOR LIKE %1").arg(m.padrao(QStringLiteral("RazaoFor"), contem(filtro.razaoFor))));
     if (!filtro.codProdutoFor.trimmed().isEmpty())
         m.acrescenta(QStringLiteral(" AND (p.COD_PRODUTO IN (SELECT pf.COD_PRODUTO FROM PRODUTOS_FOR pf WHERE pf.COD_PRODUTO_FOR LIKE %1))")
-                         .arg(m.liga(QStringLiteral("CodProdutoFor"), contem(filtro.codProdutoFor.trimmed()))));
+                         .arg(m.padrao(QStringLiteral("CodProdutoFor"), contem(filtro.codProdutoFor.trimmed()))));
     return consulta;
 }
 
