@@ -10,13 +10,22 @@ QWidget* ultimoComNome(const QString& nome)
     const QString procurado = nome.toUpper();
     QWidget* encontrado = nullptr;
     for (QWidget* janela : QApplication::topLevelWidgets()) {
-        if (janela->objectName().toUpper() == procurado && !janela->property(PropriedadeEncerrada).toBool())
+        if (janela->objectName().toUpper() != procurado || janela->property(PropriedadeEncerrada).toBool())
+            continue;
+        if (!encontrado
+            || janela->property(PropriedadeOrdem).toULongLong() > encontrado->property(PropriedadeOrdem).toULongLong())
             encontrado = janela;
     }
     return encontrado;
 }
 
 } // namespace
+
+void NumeraTela(QWidget* tela)
+{
+    static quint64 ultima = 0;
+    tela->setProperty(PropriedadeOrdem, ++ultima);
+}
 
 bool FormExiste(const QString& nome)
 {

@@ -128,6 +128,7 @@ TelaBase::TelaBase(QWidget* parent)
       corpo_(new QWidget(this)), corFoco_(Globais::atual().CorFoco), corSaida_(Globais::atual().CorNormal)
 {
     FiltroTelas::instala();
+    NumeraTela(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette paleta = palette();

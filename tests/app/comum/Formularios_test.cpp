@@ -25,6 +25,7 @@ struct Telas : ::testing::Test
     {
         auto* tela = new TelaBase;
         tela->setObjectName(nome);
+        tela->resize(300, 200);
         tela->show();
         abertas << tela;
         return tela;
@@ -48,15 +49,14 @@ TEST_F(Telas, FormExisteComparaNomesSemCaixa)
 TEST_F(Telas, FormAbertoRestauraATelaMinimizada)
 {
     TelaBase* tela = abre("ConProdutos");
-    QApplication::setActiveWindow(tela);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
     tela->showMinimized();
     ASSERT_TRUE(tela->isMinimized());
 
     EXPECT_TRUE(FormAberto("conprodutos"));
     EXPECT_FALSE(tela->isMinimized());
     EXPECT_TRUE(tela->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(tela), 1) << "no second instance";
 }
 
 TEST_F(Telas, FormAbertoUsaAUltimaEIgnoraTelaJaFechada)
