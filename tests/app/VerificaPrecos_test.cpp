@@ -136,4 +136,29 @@ TEST_F(VerificaPrecosTeste, AServerThatCannotTellTheLimitStopsTheCheck)
     EXPECT_EQ(mensagens.registros(), esperadas);
 }
 
+TEST_F(VerificaPrecosTeste, AServerThatCannotTellItsClockStopsTheCheck)
+{
+    // A server that answers the limit and then refuses any further work: the
+    // limit's view marks the session, and a new transaction in it is refused.
+    for (const char* ddl : {
+             "DROP TABLE CONTROLE",
+             "CREATE VIEW CONTROLE (CT_DIAS_ATUALIZACAO) AS"
+             " SELECT 7 + 0 * RDB$SET_CONTEXT('USER_SESSION', 'LIMITE_LIDO', 1) FROM RDB$DATABASE",
+             "CREATE EXCEPTION RELOGIO_INDISPONIVEL 'relogio indisponivel'",
+             "CREATE TRIGGER SEM_RELOGIO ON TRANSACTION START AS BEGIN"
+             " IF (RDB$GET_CONTEXT('USER_SESSION', 'LIMITE_LIDO') = '1') THEN EXCEPTION RELOGIO_INDISPONIVEL; END",
+         }) {
+        fb::Comando q(c.dbServer);
+        q.defineSqlLiteral(QString::fromLatin1(ddl));
+        q.executa(c.transacaoServidor());
+    }
+    ultimaAtualizacao(QDateTime());
+
+    EXPECT_EQ(verifica(), SituacaoPrecos::Interrompida);
+    EXPECT_EQ(mensagens.registros(),
+              (std::vector<Registro>{
+                  {Registro::Informacao, QStringLiteral("Verificação da Data de Atualização não concluída")},
+                  {Registro::Informacao, Suporte}}));
+}
+
 } // namespace
