@@ -143,6 +143,11 @@ TelaBase::TelaBase(QWidget* parent)
 
 TelaBase::~TelaBase() = default;
 
+void TelaBase::ocupaTela()
+{
+    setGeometry(0, 0, Globais::atual().LarguraTela, Globais::atual().AlturaTela);
+}
+
 BarraStatus* TelaBase::criaBarraStatus(BarraStatus::Estilo estilo)
 {
     if (!barra_) {

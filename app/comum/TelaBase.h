@@ -43,6 +43,9 @@ public:
     int JanelasAlt = 0;
 
     QWidget* corpo() const { return corpo_; }
+    // The customer screens open at the desktop's top left corner with the screen size of the
+    // start-up (AlturaTela x LarguraTela).
+    void ocupaTela();
     BarraStatus* criaBarraStatus(BarraStatus::Estilo estilo = BarraStatus::Estilo::Simples);
     BarraStatus* barraStatus() const { return barra_; }
 

@@ -209,6 +209,16 @@ TEST_F(TelaBaseTeste, FundoECoresDosCamposAoEntrarESair)
     EXPECT_EQ(tela->edSegundo->palette().color(QPalette::Base), QColor(0xF2, 0xF2, 0xF2));
 }
 
+TEST_F(TelaBaseTeste, TelasDosClientesOcupamATelaNoCanto)
+{
+    const Globais antes = Globais::atual();
+    Globais::atual().LarguraTela = 1024;
+    Globais::atual().AlturaTela = 740;
+    tela->ocupaTela();
+    EXPECT_EQ(tela->geometry(), QRect(0, 0, 1024, 740));
+    Globais::atual() = antes;
+}
+
 TEST_F(TelaBaseTeste, BarraDeStatusNoRodape)
 {
     BarraStatus* barra = tela->criaBarraStatus();

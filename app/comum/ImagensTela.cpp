@@ -1,0 +1,20 @@
+#include "app/comum/ImagensTela.h"
+
+#include "app/Imagens.h"
+#include "app/Mensagens.h"
+
+#include <QLabel>
+
+bool ColocaImagens(const QList<QPair<QLabel*, QString>>& destinos)
+{
+    for (const auto& [rotulo, nome] : destinos) {
+        const QPixmap imagem = ImagemCompartilhada(nome);
+        if (imagem.isNull()) {
+            mensagens().erro(QStringLiteral("erro ao carregar a imagem "));
+            mensagens().informacao(QStringLiteral("Entre em contato com o nosso suporte."));
+            return false;
+        }
+        rotulo->setPixmap(imagem);
+    }
+    return true;
+}
