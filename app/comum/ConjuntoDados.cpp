@@ -60,19 +60,19 @@ void exigeIdentificador(const QString& nome)
 
 QVariant ConjuntoDados::Linha::valor(const QString& coluna) const
 {
-    const int c = conjunto_.idDaColuna(coluna);
+    const int c = conjunto_.indiceColuna(coluna);
     return c < 0 ? QVariant() : conjunto_.colunas_[size_t(c)].valor(id_);
 }
 
 double ConjuntoDados::Linha::numero(const QString& coluna) const
 {
-    const int c = conjunto_.idDaColuna(coluna);
+    const int c = conjunto_.indiceColuna(coluna);
     return c < 0 ? 0 : conjunto_.colunas_[size_t(c)].numero(id_);
 }
 
 void ConjuntoDados::Linha::define(const QString& coluna, const QVariant& valor)
 {
-    const int c = conjunto_.idDaColuna(coluna);
+    const int c = conjunto_.indiceColuna(coluna);
     Q_ASSERT_X(c >= 0, "ConjuntoDados::Linha::define", qPrintable(coluna));
     if (c >= 0)
         conjunto_.colunas_[size_t(c)].define(id_, valor);
@@ -180,14 +180,9 @@ QStringList ConjuntoDados::colunas() const
     return nomes;
 }
 
-int ConjuntoDados::idDaColuna(const QString& coluna) const
-{
-    return indices_.value(coluna.toUpper(), -1);
-}
-
 int ConjuntoDados::indiceColuna(const QString& coluna) const
 {
-    return idDaColuna(coluna);
+    return indices_.value(coluna.toUpper(), -1);
 }
 
 QVariant ConjuntoDados::valor(int linha, int coluna) const
@@ -199,12 +194,12 @@ QVariant ConjuntoDados::valor(int linha, int coluna) const
 
 QVariant ConjuntoDados::valor(int linha, const QString& coluna) const
 {
-    return valor(linha, idDaColuna(coluna));
+    return valor(linha, indiceColuna(coluna));
 }
 
 double ConjuntoDados::soma(const QString& coluna) const
 {
-    const int c = idDaColuna(coluna);
+    const int c = indiceColuna(coluna);
     if (c < 0)
         return 0;
     double total = 0;
@@ -215,7 +210,7 @@ double ConjuntoDados::soma(const QString& coluna) const
 
 void ConjuntoDados::ordena(const QString& coluna, bool descendente)
 {
-    const int c = idDaColuna(coluna);
+    const int c = indiceColuna(coluna);
     if (c < 0)
         return;
     Q_EMIT estruturaMudando();
@@ -230,7 +225,7 @@ void ConjuntoDados::ordena(const QString& coluna, bool descendente)
 
 int ConjuntoDados::localiza(const QString& coluna, const QString& texto) const
 {
-    const int c = idDaColuna(coluna);
+    const int c = indiceColuna(coluna);
     if (c < 0)
         return -1;
     const QString procurado = texto.trimmed();
@@ -282,7 +277,7 @@ int ConjuntoDados::insere()
 
 void ConjuntoDados::define(int linha, const QString& coluna, const QVariant& valor)
 {
-    const int c = idDaColuna(coluna);
+    const int c = indiceColuna(coluna);
     Q_ASSERT_X(c >= 0 && linha >= 0 && linha < quantidade(), "ConjuntoDados::define", qPrintable(coluna));
     if (c < 0 || linha < 0 || linha >= quantidade())
         return;
@@ -324,7 +319,7 @@ void ConjuntoDados::aplicaAlteracoes(fb::Transacao& transacao, const QString& ta
 {
     exigeIdentificador(tabela);
     exigeIdentificador(colunaChave);
-    const int chave = idDaColuna(colunaChave);
+    const int chave = indiceColuna(colunaChave);
     if (chave < 0)
         throw fb::ErroBanco(QStringLiteral("Coluna chave inexistente: %1").arg(colunaChave));
 

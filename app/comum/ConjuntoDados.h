@@ -112,7 +112,6 @@ Q_SIGNALS:
 private:
     enum class Situacao : quint8 { Carregada, Inserida, Alterada };
 
-    int idDaColuna(const QString& coluna) const;
     void criaColunas(const QStringList& nomes);
     void limpa();
     void calcula(int id);
