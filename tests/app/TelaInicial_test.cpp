@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,15 @@ protected:
 TEST_F(TelaInicialTeste, ARegisteredShopStartsSignsInAndGetsTheMainScreen)
 {
     registra(QStringLiteral("F"));
+    tela->move(300, 200);
 
     ASSERT_TRUE(formCreate());
 
     EXPECT_TRUE(tela->Acessou);
     EXPECT_TRUE(mensagens.registros().empty());
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Corvanta Network - Cliente - Versão 10.02.013"));
-    EXPECT_EQ(tela->pos(), QPoint(0, 0));
+    ASSERT_NE(tela->windowHandle(), nullptr);
+    EXPECT_EQ(tela->windowHandle()->framePosition(), QPoint(0, 0));
     EXPECT_EQ(Globais::atual().UsuarioAcesso, QStringLiteral("LOJA"));
     EXPECT_EQ(Globais::atual().CodCliente, 17);
 
@@ -177,6 +180,32 @@ TEST_F(TelaInicialTeste, EscAsksBeforeClosingAndNoKeepsTheProgram)
     EXPECT_FALSE(tela->isVisible());
     // Closing the main screen closes the local database.
     EXPECT_FALSE(c.dbCorvanta.aberta());
+}
+
+// Presses Esc again while the closing question is on the screen.
+struct MensagensQueInsistem : MensagensTesteInstalado
+{
+    QWidget* tela = nullptr;
+    bool pergunta(const QString& texto) override
+    {
+        const bool resposta = MensagensTesteInstalado::pergunta(texto);
+        QTest::keyClick(tela, Qt::Key_Escape);
+        return resposta;
+    }
+};
+
+TEST_F(TelaInicialTeste, EscWhileTheQuestionIsOpenDoesNotAskAgain)
+{
+    MensagensQueInsistem insistente;
+    mostra();
+    insistente.tela = tela.get();
+    insistente.respondePergunta(false);
+
+    QTest::keyClick(tela.get(), Qt::Key_Escape);
+
+    EXPECT_EQ(insistente.registros(),
+              (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Deseja realmente fechar o sistema")}}));
+    EXPECT_TRUE(tela->isVisible());
 }
 
 TEST_F(TelaInicialTeste, ScreensNotInThisBuildCannotBeOpened)
