@@ -79,17 +79,15 @@ void AcessoServidor::autenticaEBaixa()
     if (!autentica())
         return;
 
-    // 4.7 - 4.8
     if (!c_.TransacaoServidor.ativa())
         c_.TransacaoServidor.inicia();
     progresso_.acrescenta(Ok);
 
-    // 4.9
+    // The local order numbers continue from the ones the server holds for this customer.
     if (!c_.TransacaoLocal.ativa())
         c_.TransacaoLocal.inicia();
     ajustaGeradores();
 
-    // 4.10
     progresso_.texto(QStringLiteral("Verificando Data de Atualização:"));
     passoGuardado(QStringLiteral("Verificação da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbServer, QStringLiteral("SELECT current_timestamp as Data from rdb$database"));
@@ -98,13 +96,12 @@ void AcessoServidor::autenticaEBaixa()
     });
     progresso_.acrescenta(Ok);
 
-    // 4.11
     if (apagaInformacoes_) {
         apagaPorOrdemDoServidor();
         return;
     }
 
-    // 4.12
+    // The newest product change: the starting point of the next incremental update.
     progresso_.texto(QStringLiteral("Verificando Data de Atualização dos Produtos:"));
     passoGuardado(QStringLiteral("Verificação da Data de atualização dos Produtos não concluída"), [this] {
         fb::Comando q(c_.dbServer, QStringLiteral("SELECT MAX(ALTERACAO) as ALTERACAO FROM CADPRO"));
@@ -113,7 +110,6 @@ void AcessoServidor::autenticaEBaixa()
     });
     progresso_.acrescenta(Ok);
 
-    // 4.13
     progresso_.texto(QStringLiteral("Atualizando Cliente/Representante/Desconto Máximo:"));
     passoGuardado(QStringLiteral("Atualização do Cliente não concluída"), [this] {
         // The customer registered until now: its CLIENTES row is the shop's (see registraLojaEmClientes).
@@ -129,7 +125,6 @@ void AcessoServidor::autenticaEBaixa()
         q.executa(c_.TransacaoLocal);
     });
 
-    // 4.14
     {
         fb::Comando q(c_.dbServer, texto({QStringLiteral("SELECT CT_NOMEEMPRESA, CT_DIAS_ATRASO_TITULO"),
                                           QStringLiteral("  FROM CONTROLE")}));
@@ -138,7 +133,6 @@ void AcessoServidor::autenticaEBaixa()
         resultado_.DiasAtrasoTitulo = q.fim() ? 0 : q.campo(1).inteiro();
     }
 
-    // 4.15
     ContextoDownload contexto;
     contexto.variante = VarianteDownload::Acesso;
     contexto.dataServidor = xDataServer;
@@ -150,7 +144,6 @@ void AcessoServidor::autenticaEBaixa()
     if (!download.executa())
         return;
 
-    // 4.16
     RegistraCliente();
 }
 
@@ -248,18 +241,15 @@ void AcessoServidor::insereAcessoNoServidor(const QString& obs)
 
 void AcessoServidor::RegistraCliente()
 {
-    // 5.1
     if (!c_.TransacaoServidor.ativa())
         c_.TransacaoServidor.inicia();
 
-    // 5.2
     passoGuardado(QString(), [this] {
         fb::Comando q(c_.dbCorvanta, QStringLiteral("UPDATE PARAMETROS SET DIAS_ATRASO_TITULO = :Dias_Atraso_Titulo"));
         q.parametro(QStringLiteral("Dias_Atraso_Titulo"), resultado_.DiasAtrasoTitulo);
         q.executa(c_.TransacaoLocal);
     });
 
-    // 5.3
     progresso_.texto(QStringLiteral("Registrando Usuário:"));
     passoGuardado(QStringLiteral("Atualização do Registro de Usuário não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({
@@ -276,10 +266,8 @@ void AcessoServidor::RegistraCliente()
     });
     progresso_.acrescenta(Ok);
 
-    // 5.4 - 5.7
     registraLojaEmClientes();
 
-    // 5.8
     progresso_.texto(QStringLiteral("Registrando Representante:"));
     passoGuardado(QStringLiteral("Atualização do Registro do Representante não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({
@@ -295,7 +283,6 @@ void AcessoServidor::RegistraCliente()
     });
     progresso_.acrescenta(Ok);
 
-    // 5.9
     progresso_.texto(QStringLiteral("Registrando Data de Atualização:"));
     passoGuardado(QStringLiteral("Atualização da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({QStringLiteral("UPDATE PARAMETROS"),
@@ -305,21 +292,18 @@ void AcessoServidor::RegistraCliente()
     });
     progresso_.acrescenta(Ok);
 
-    // 5.10
     passoGuardado(QStringLiteral("Data de Atualização no Servidor não concluída"),
                   [this] { insereAcessoNoServidor(QStringLiteral("Atualização Inicial")); });
 
-    // 5.11 - 5.12
     registraEmpresa();
 
-    // 5.13: after a new registration every photo archive counts as not fetched yet.
+    // After a new registration every photo archive counts as not fetched yet.
     try {
         fb::Comando q(c_.dbCorvanta, QStringLiteral("DELETE FROM ARQUIVOS_IMG"));
         q.executa(c_.TransacaoLocal);
     } catch (const fb::ErroBanco&) {
     }
 
-    // 5.14
     progresso_.texto(QStringLiteral("Finalizando Atualizações:"));
     passoGuardado(QStringLiteral("Atualização não concluída"), [this] {
         c_.TransacaoLocal.commit();
@@ -327,7 +311,6 @@ void AcessoServidor::RegistraCliente()
     });
     resultado_.concluido = true;
 
-    // 5.15
     progresso_.acrescenta(Ok);
     progresso_.exibeBarra(false);
     mensagens_.informacao(QStringLiteral("Operação executada com sucesso!"));
@@ -335,7 +318,6 @@ void AcessoServidor::RegistraCliente()
 
 void AcessoServidor::registraLojaEmClientes()
 {
-    // 5.4
     fb::Comando servidor(c_.dbServer, texto({
         QStringLiteral("SELECT c.CL_SEQCLI as Cliente, c.CL_RAZAO, c.CL_MSG_VENDAS, c.CL_CODFAT, c.CL_TRANS, c.CL_MODFRETE,"),
         QStringLiteral("       c.Representante, v.VD_NOMVEN, v.VD_EMAIL"),
@@ -362,7 +344,6 @@ void AcessoServidor::registraLojaEmClientes()
     QVariant chaveLoja = loja.fim() ? QVariant() : loja.campo(0).valor();
     loja.fecha();
 
-    // 5.5
     const int cliente = servidor.campo(QStringLiteral("Cliente")).inteiro();
     {
         fb::Comando q(c_.dbCorvanta, texto({
@@ -381,7 +362,6 @@ void AcessoServidor::registraLojaEmClientes()
             chaveLoja = cliente;
     }
 
-    // 5.6
     {
         fb::Comando q(c_.dbCorvanta, texto({
             QStringLiteral("UPDATE REPRESENTANTES SET RAZAO = :Razao, Representante = :Representante, "),
@@ -394,7 +374,6 @@ void AcessoServidor::registraLojaEmClientes()
     }
     servidor.fecha();
 
-    // 5.7
     progresso_.texto(QStringLiteral("Registrando Cliente:"));
     passoGuardado(QStringLiteral("Atualização do Registro do Cliente não concluída"), [&] {
         fb::Comando q(c_.dbCorvanta, texto({
@@ -414,7 +393,6 @@ void AcessoServidor::registraLojaEmClientes()
 
 void AcessoServidor::registraEmpresa()
 {
-    // 5.11
     fb::Comando controle(c_.dbServer, texto({
         QStringLiteral("SELECT CT_EMPRESA, CT_ENDERE, CT_CIDADE, CT_ESTADO, CT_CEP,"),
         QStringLiteral("       CT_FONECTR, CT_FAXCTR, CT_EMAILVENDAS, CT_NOMEEMPRESA, CT_BAIRRO,"),
@@ -428,7 +406,6 @@ void AcessoServidor::registraEmpresa()
     auto campo = [&controle](const char* nome) { return controle.campo(QLatin1String(nome)).texto(); };
     c_.Cripto.SetText(campo("CT_SENHA_SMTP"));
 
-    // 5.12
     fb::Comando q(c_.dbCorvanta, texto({
         QStringLiteral("UPDATE PARAMETROS SET EMPRESA_NOME = :Empresa_Nome, EMPRESA_RAZAO = :Empresa_Razao,"),
         QStringLiteral("                      EMPRESA_CIDADE = :Empresa_Cidade, EMPRESA_BAIRRO = :Empresa_Bairro,"),

@@ -46,9 +46,8 @@ public:
     // back, the user is told, and false comes back; the local tables then keep their state.
     bool executa();
 
-    // The steps as the callers number them.
-    enum class Passo { Grupos = 3, Produtos = 4, ProdutosFor = 5, DescontosEPrazos = 6,
-                       DescontosCliente = 7, Transportadoras = 9 };
+    // The steps every variant picks its sequence from.
+    enum class Passo { Grupos, Produtos, ProdutosFor, DescontosEPrazos, DescontosCliente, Transportadoras };
     static QList<Passo> passos(VarianteDownload variante);
 
     // The lines of the sign-in product query for a server time.
