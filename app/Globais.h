@@ -67,6 +67,8 @@ public:
     QString NomeRepresentante;
     QString EmailRepresentante;
     QString NomeComputador;
+    QString Sexo;     // read at the local sign-in, kept for nothing else
+    QString SenhaNet;
     int AlturaTela = 0;
     int LarguraTela = 0;
 

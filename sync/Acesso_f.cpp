@@ -1,5 +1,7 @@
 #include "sync/Acesso_f.h"
 
+#include "sync/ExecutaAcessoServidor.h"
+
 #include "app/Globais.h"
 #include "app/Mensagens.h"
 #include "app/Plataforma.h"
@@ -263,6 +265,8 @@ void TAcesso::verificaUsuarioLocal()
         ++tentou;
         achou = !q.fim();
         if (achou) {
+            g.Sexo = q.campo(QStringLiteral("SEXO")).texto();
+            g.SenhaNet = q.campo(QStringLiteral("SENHA_NET")).texto();
             g.CodCliente = q.campo(QStringLiteral("USUARIO")).inteiro();
             g.RazaoCliente = q.campo(QStringLiteral("NOME")).texto();
         }
@@ -296,8 +300,20 @@ void TAcesso::verificaUsuarioLocal()
 
 void TAcesso::ConectaServidor()
 {
-    mensagens().informacao(QStringLiteral(
-        "O primeiro acesso pelo servidor da Corvanta Network ainda não está disponível nesta versão do sistema."));
+    btOk->setEnabled(false);
+    const ResultadoAcessoServidor resultado =
+        ExecutaAcessoServidor(lbAcesso, pbProgresso, cbUsuario->currentText(), edSenha->text(), c_);
+    btOk->setEnabled(true);
+    if (resultado.concluido) {
+        resultado.aplicaEm(Globais::atual());
+        xErro = false;
+    }
+}
+
+bool TAcesso::podeFechar()
+{
+    // The server sign-in holds both databases until it ends.
+    return !ocupado_ && TelaBase::podeFechar();
 }
 
 void TAcesso::Timer1Timer()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/comum/BuscaDigitada.h"
 #include "app/comum/TelaBase.h"
 #include "data/fb/Comando.h"
 
@@ -58,6 +57,7 @@ protected:
 private:
     // The server sign-in and the first download.
     void ConectaServidor();
+    bool podeFechar() override;
     void verificaUsuarioLocal();
     void Timer1Timer();
     void Timer2Timer();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/comum/BarraStatus.h"
+#include "app/comum/BuscaDigitada.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 
-class BuscaDigitada;
 class ParAtalho;
 class QKeyEvent;
 

@@ -1,6 +1,8 @@
 #include "app/Globais.h"
 #include "data/Compartilhados.h"
 #include "support/BancoTeste.h"
+#include "support/Rig.h"
+#include "tests/sync/ServidorPequeno.h"
 #include "support/MensagensTeste.h"
 #include "support/PlataformaTeste.h"
 #include "sync/Acesso_f.h"
@@ -136,24 +138,53 @@ TEST_F(AcessoTeste, TheClosingSequenceShowsItsTextsInOrder)
         << pintados.textos.join(" | ").toStdString();
 }
 
-TEST_F(AcessoTeste, AStoredInitialFlagSendsTheUserToTheServerOnceAndIsCleared)
+// The screen against a distributor on the rig's server.
+class AcessoServidorTela : public AcessoTeste
 {
-    registra(QStringLiteral("LOJA"), QStringLiteral("12345"), QStringLiteral("T"));
+protected:
+    void SetUp() override
+    {
+        AcessoTeste::SetUp();
+        servidorPequeno::preenche(servidor.conexao());
+        Globais::atual().BancoServidor = servidor.localizacao();
+        Globais::atual().BancoServidorAlternativo = servidor.localizacao();
+        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+    }
+
+    BancoServidorTeste servidor;
+};
+
+TEST_F(AcessoServidorTela, AStoredInitialFlagSignsInOnTheServerDownloadsAndEntersOnce)
+{
+    registra(servidorPequeno::Usuario, servidorPequeno::Senha, QStringLiteral("T"));
     abre();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !mensagens.registros().empty(); }));
-    // The server sign-in is not in this build: it says so and the screen waits.
-    ASSERT_EQ(mensagens.registros().size(), 1u);
-    EXPECT_EQ(mensagens.registros()[0].tipo, Registro::Informacao);
-    EXPECT_EQ(tela->cbUsuario->currentText(), QStringLiteral("LOJA"));
-    EXPECT_EQ(Globais::atual().CodCliente, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acessou; }, 60000));
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Operação executada com sucesso!")});
+    EXPECT_EQ(tela->cbUsuario->currentText(), servidorPequeno::Usuario);
+    EXPECT_EQ(Globais::atual().CodCliente, servidorPequeno::Cliente);
+    EXPECT_EQ(Globais::atual().UsuarioAcesso, servidorPequeno::Usuario);
+    EXPECT_EQ(inicial(), QStringLiteral("F"));
+    EXPECT_EQ(tela->tentou, 1);
+    EXPECT_TRUE(tela->btOk->isEnabled() == false) << "signed in: OK stays off while the screen closes";
+}
+
+TEST_F(AcessoServidorTela, AWrongPasswordOnTheServerKeepsTheScreenOpenForAnotherTry)
+{
+    abre();
+    digita(servidorPequeno::Usuario, QStringLiteral("99999"));
+    QTest::mouseClick(tela->btOk, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mensagens.registros().size() >= 2; }, 60000));
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Usuário ou Senha não localizado"),
+                                               QStringLiteral("Tente novamente")}));
     EXPECT_TRUE(tela->xErro);
     EXPECT_EQ(tela->lbAcesso->text(), QStringLiteral("Seja Bem Vindo!"));
     EXPECT_TRUE(tela->pbProgresso->isHidden());
+    EXPECT_TRUE(tela->btOk->isEnabled());
     EXPECT_TRUE(tela->isVisible());
     EXPECT_FALSE(acessou);
-    EXPECT_EQ(tela->tentou, 0);
-    EXPECT_EQ(inicial(), QStringLiteral("F"));
+    EXPECT_EQ(Globais::atual().CodCliente, 0);
 }
 
 TEST_F(AcessoTeste, WithoutAStoredUserTheScreenWaitsForTyping)
