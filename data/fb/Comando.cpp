@@ -57,23 +57,14 @@ QTime decodificaHora(ISC_TIME t)
     return QTime(int(h), int(mi), int(s), int(frac / 10));
 }
 
-// How a value travels in the input message; the engine converts it to the column's type.
-struct FormaParametro
+FormaParametro formaPara(const QVariant& v, const FormaParametro& original)
 {
-    unsigned tipo;
-    unsigned subTipo = 0;
-    unsigned comprimento;
-    int escala = 0;
-    unsigned charSet = 0;
-};
-
-FormaParametro formaPara(const QVariant& v, unsigned tipoOriginal, unsigned subOriginal,
-                         unsigned comprimentoOriginal, int escalaOriginal, unsigned charSetOriginal)
-{
+    const unsigned tipoOriginal = original.tipo;
+    const unsigned comprimentoOriginal = original.comprimento;
     if (!v.isValid() || v.isNull())
-        return {tipoOriginal, subOriginal, comprimentoOriginal, escalaOriginal, charSetOriginal};
+        return original;
     if (tipoOriginal == SQL_BLOB && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray))
-        return {SQL_BLOB, subOriginal, sizeof(ISC_QUAD), 0, charSetOriginal};
+        return {SQL_BLOB, original.subTipo, sizeof(ISC_QUAD), 0, original.charSet};
     switch (v.typeId()) {
     case QMetaType::Bool:
         if (tipoOriginal == SQL_BOOLEAN)
@@ -238,7 +229,8 @@ void Comando::liberaPreparo()
         }
     }
     anexoPreparado_ = nullptr;
-    assinaturaEntrada_.clear();
+    formasOriginais_.clear();
+    formasEntrada_.clear();
     nomesCampos_.clear();
 }
 
@@ -258,6 +250,12 @@ void Comando::prepara(Transacao& transacao)
         const unsigned tipo = comando_->getType(&s);
         ehSelect_ = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
         metaEntradaOriginal_ = comando_->getInputMetadata(&s);
+        const unsigned parametros = metaEntradaOriginal_->getCount(&s);
+        for (unsigned i = 0; i < parametros; ++i)
+            formasOriginais_.push_back({metaEntradaOriginal_->getType(&s, i) & ~1u,
+                                        unsigned(metaEntradaOriginal_->getSubType(&s, i)),
+                                        metaEntradaOriginal_->getLength(&s, i), metaEntradaOriginal_->getScale(&s, i),
+                                        metaEntradaOriginal_->getCharSet(&s, i)});
         metaSaida_ = comando_->getOutputMetadata(&s);
         saida_.assign(metaSaida_->getMessageLength(&s), 0);
         const unsigned n = metaSaida_->getCount(&s);
@@ -281,17 +279,11 @@ void Comando::montaEntrada(Transacao& transacao)
     }
     chama([&](ThrowStatusWrapper& s) {
         std::vector<FormaParametro> formas;
-        QString assinatura;
-        for (int i = 0; i < n; ++i) {
-            const unsigned u = unsigned(i);
-            FormaParametro f = formaPara(valores[size_t(i)], metaEntradaOriginal_->getType(&s, u) & ~1u,
-                                         unsigned(metaEntradaOriginal_->getSubType(&s, u)),
-                                         metaEntradaOriginal_->getLength(&s, u), metaEntradaOriginal_->getScale(&s, u),
-                                         metaEntradaOriginal_->getCharSet(&s, u));
-            assinatura += QStringLiteral("%1/%2/%3/%4/%5;").arg(f.tipo).arg(f.subTipo).arg(f.comprimento).arg(f.escala).arg(f.charSet);
-            formas.push_back(f);
-        }
-        if (!metaEntrada_ || assinatura != assinaturaEntrada_) {
+        formas.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            formas.push_back(formaPara(valores[size_t(i)], formasOriginais_.at(size_t(i))));
+        // A loop of rows keeps one layout, so the message is built once.
+        if (!metaEntrada_ || formas != formasEntrada_) {
             IMetadataBuilder* construtor = metaEntradaOriginal_->getBuilder(&s);
             for (int i = 0; i < n; ++i) {
                 const FormaParametro& f = formas[size_t(i)];
@@ -307,7 +299,7 @@ void Comando::montaEntrada(Transacao& transacao)
             if (metaEntrada_)
                 metaEntrada_->release();
             metaEntrada_ = nova;
-            assinaturaEntrada_ = assinatura;
+            formasEntrada_ = formas;
             entrada_.assign(metaEntrada_->getMessageLength(&s), 0);
         }
         std::fill(entrada_.begin(), entrada_.end(), 0);

@@ -24,6 +24,18 @@ class Comando;
 class Conexao;
 class Transacao;
 
+// How one input value travels in the message; the engine converts it to the column's type.
+struct FormaParametro
+{
+    unsigned tipo = 0;
+    unsigned subTipo = 0;
+    unsigned comprimento = 0;
+    int escala = 0;
+    unsigned charSet = 0;
+
+    bool operator==(const FormaParametro&) const = default;
+};
+
 // A column of the current row. Blobs are read only when asked for.
 class Campo
 {
@@ -105,7 +117,8 @@ private:
     Firebird::IStatement* comando_ = nullptr;
     Firebird::IMessageMetadata* metaEntradaOriginal_ = nullptr;
     Firebird::IMessageMetadata* metaEntrada_ = nullptr;
-    QString assinaturaEntrada_;
+    std::vector<FormaParametro> formasOriginais_; // as the statement describes its parameters
+    std::vector<FormaParametro> formasEntrada_;   // the layout of metaEntrada_
     std::vector<unsigned char> entrada_;
     Firebird::IMessageMetadata* metaSaida_ = nullptr;
     std::vector<unsigned char> saida_;
