@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 CargaProdutos::CargaProdutos(const fb::Conexao::Parametros& banco, QObject* parent)
     : QObject(parent), banco_(banco)
@@ -28,11 +29,20 @@ bool CargaProdutos::ocupada() const
 
 void CargaProdutos::carrega(const ConsultaMontada& consulta, const CalculoProdutos& calculo, int pedido)
 {
-    Pedido novo{consulta, calculo, pedido};
-    if (linha_)
-        espera_ = std::move(novo);
-    else
-        inicia(std::move(novo));
+    espera_ = Pedido{consulta, calculo, pedido};
+    // Started from the event loop, so the rows already loaded are painted before the load
+    // takes a core.
+    if (!linha_)
+        QTimer::singleShot(0, this, &CargaProdutos::iniciaEspera);
+}
+
+void CargaProdutos::iniciaEspera()
+{
+    if (linha_ || !espera_)
+        return;
+    Pedido pedido = std::move(*espera_);
+    espera_.reset();
+    inicia(std::move(pedido));
 }
 
 void CargaProdutos::descarta()
@@ -46,9 +56,11 @@ void CargaProdutos::inicia(Pedido pedido)
     QThread* destino = thread();
     resultado_ = resultado;
     numeroAtivo_ = pedido.numero;
-    linha_ = QThread::create([banco = banco_, pedido = std::move(pedido), resultado, destino] {
+    // The connection stays open from one load to the next; only the running load touches it.
+    if (!conexao_)
+        conexao_ = std::make_unique<fb::Conexao>(banco_);
+    linha_ = QThread::create([&conexao = *conexao_, pedido = std::move(pedido), resultado, destino] {
         try {
-            fb::Conexao conexao(banco);
             fb::Transacao transacao(conexao);
             fb::TransacaoGuarda guarda(transacao);
             fb::Comando comando(conexao);
@@ -82,11 +94,7 @@ void CargaProdutos::concluiu()
     linha_ = nullptr;
     const std::shared_ptr<Resultado> resultado = std::move(resultado_);
     const int numero = numeroAtivo_;
-    if (espera_) {
-        Pedido proximo = std::move(*espera_);
-        espera_.reset();
-        inicia(std::move(proximo));
-    }
+    iniciaEspera();
     if (resultado->conjunto)
         Q_EMIT carregada(numero, resultado->conjunto.release());
     else
@@ -95,6 +103,7 @@ void CargaProdutos::concluiu()
 
 void CargaProdutos::aguarda()
 {
+    iniciaEspera();
     while (linha_) {
         linha_->wait();
         concluiu();

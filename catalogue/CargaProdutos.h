@@ -11,9 +11,10 @@
 
 class QThread;
 
-// Loads a whole product list off the user-interface thread, on a connection of its own, so the
-// browser stays usable while a large result arrives. One load runs at a time; a request made
-// meanwhile waits, and only the newest waiting one runs.
+// Loads a whole product list off the user-interface thread, on a connection of its own (opened
+// at the first load, kept until the end), so the browser stays usable while a large result
+// arrives. One load runs at a time; a request made
+// meanwhile waits, and only the newest waiting one runs; a load starts from the event loop.
 class CargaProdutos : public QObject
 {
     Q_OBJECT
@@ -49,10 +50,12 @@ private:
         QString erro;
     };
 
+    void iniciaEspera();
     void inicia(Pedido pedido);
     void concluiu();
 
     fb::Conexao::Parametros banco_;
+    std::unique_ptr<fb::Conexao> conexao_;
     QThread* linha_ = nullptr;
     int execucao_ = 0;
     int numeroAtivo_ = 0;

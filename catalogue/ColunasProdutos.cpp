@@ -22,7 +22,7 @@ QList<ColunaGrade> colunas(bool similares)
         {QStringLiteral("Promoção"), QStringLiteral("PROMOCAO"), Formato::Dinheiro, Direita, 75},
         {QStringLiteral("Estoque"), QStringLiteral("DisponivelGrid"), Formato::Texto, Qt::AlignLeft, 105},
         {QStringLiteral("% Preço"), CampoPrecoCliente, Formato::Dinheiro, Direita, 70},
-        {QStringLiteral("Lançamento"), QStringLiteral("CADASTRO"), Formato::Data, Qt::AlignLeft, 80},
+        {QStringLiteral("Lançamento"), QStringLiteral("CADASTRO"), Formato::Data, Qt::AlignLeft, 88},
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), Formato::Texto, Qt::AlignLeft, 300},
         {QStringLiteral("Montadora"), QStringLiteral("MONTADORA"), Formato::Texto, Qt::AlignLeft, 120},
         {QStringLiteral("Descricao2"), QStringLiteral("DESCRICAO2"), Formato::Texto, Qt::AlignLeft, 220},

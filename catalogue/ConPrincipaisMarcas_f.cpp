@@ -41,7 +41,7 @@ TConPrincipaisMarcas::TConPrincipaisMarcas(Compartilhados& compartilhados, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     for (const PainelMarcas& painel : PaineisMarcas())
         layout->addWidget(montaPainel(painel));
-    resize(700, 380);
+    resize(700, 320);
 }
 
 QWidget* TConPrincipaisMarcas::montaPainel(const PainelMarcas& dados)

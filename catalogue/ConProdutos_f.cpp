@@ -201,11 +201,14 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Produtos"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    resize(1180, 800);
+    resize(1180, 820);
 
     cdGrid1_ = new ConjuntoDados(this);
     cdGrid2_ = new ConjuntoDados(this);
     carga_ = new CargaProdutos(c_.dbCorvanta.parametros(), this);
+    tmSimilares_ = new QTimer(this);
+    tmSimilares_->setSingleShot(true);
+    tmSimilares_->setInterval(0);
 
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 8, 8, 4);
@@ -232,7 +235,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     auto* foto = new QVBoxLayout;
     imgProduto = new QLabel(painelResultado_);
     imgProduto->setObjectName(QStringLiteral("imgProduto"));
-    imgProduto->setFixedSize(324, 244);
+    imgProduto->setFixedSize(280, 210);
     imgProduto->setAlignment(Qt::AlignCenter);
     imgProduto->setFrameShape(QFrame::StyledPanel);
     imgProduto->setAutoFillBackground(true);
@@ -277,8 +280,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     const bool talmor = Globais::atual().EmpresaNome == QLatin1String("TALMOR");
     DBGrid1->setColumnHidden(modelo1_->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
     dbGrid2->setColumnHidden(modelo2_->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
-    const FotoProduto padrao = FotoPadrao(Globais::atual().CaminhoSistema);
-    imgProduto->setPixmap(padrao.imagem);
+    exibeFoto(FotoPadrao(Globais::atual().CaminhoSistema));
     executa([this] { leParametros(); });
     meCodigo->setFocus();
 }
@@ -361,7 +363,8 @@ void TConProdutos::montaDetalhe(QWidget* painel)
 {
     auto* grade = new QGridLayout(painel);
     grade->setHorizontalSpacing(8);
-    grade->setVerticalSpacing(4);
+    grade->setVerticalSpacing(2);
+    grade->setContentsMargins(10, 6, 10, 6);
     lbCodigo = valor(QStringLiteral("lbCodigo"), painel);
     lbEmb = valor(QStringLiteral("lbEmb"), painel);
     lbUnidade = valor(QStringLiteral("lbUnidade"), painel);
@@ -402,7 +405,7 @@ void TConProdutos::montaDetalhe(QWidget* painel)
     grade->addWidget(lbDisponivel, 8, 0, 1, 4, Qt::AlignCenter);
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
-    grade->setRowStretch(9, 1);
+    grade->setRowStretch(8, 1);
 }
 
 QWidget* TConProdutos::montaSimilares()
@@ -413,7 +416,7 @@ QWidget* TConProdutos::montaSimilares()
     layout->setSpacing(0);
     layout->addWidget(faixa(QStringLiteral("Produto Similar"), painel));
     dbGrid2 = grade(QStringLiteral("dbGrid2"), painel);
-    dbGrid2->setFixedHeight(130);
+    dbGrid2->setFixedHeight(112);
     CalculoProdutos{QString(), std::nullopt, false}.declara(*cdGrid2_);
     modelo2_ = new ModeloProdutos(cdGrid2_, ColunasGradeSimilares(), this);
     DelegadoGrade* delegado = ConfiguraGrade(dbGrid2, modelo2_, true);
@@ -444,6 +447,7 @@ void TConProdutos::ligaEventos()
     connect(dbGrid2, &QAbstractItemView::doubleClicked, this, &TConProdutos::duploCliqueSimilar);
     connect(qApp, &QApplication::focusChanged, this, &TConProdutos::focoMudou);
     connect(carga_, &CargaProdutos::carregada, this, &TConProdutos::listaCarregada);
+    connect(tmSimilares_, &QTimer::timeout, this, &TConProdutos::abreSimilaresDaLinha);
     connect(carga_, &CargaProdutos::falhou, this, [this](int pedido, const QString& texto) {
         if (pedido == pedido_)
             mensagens().erro(texto);
@@ -586,6 +590,7 @@ void TConProdutos::fechaListas()
 {
     ++pedido_;
     carga_->descarta();
+    tmSimilares_->stop();
     cdGrid1_->fecha();
     cdGrid2_->fecha();
 }
@@ -614,13 +619,21 @@ void TConProdutos::linhaPrincipalMudou(int linha)
 {
     if (trocandoLista_)
         return;
-    executa([this, linha] {
-        abreSimilares(linha >= 0 ? cdGrid1_->texto(linha, QStringLiteral("PR_SIMILAR")) : QString());
-        if (linha >= 0 && DBGrid1->hasFocus()) {
-            mostraFoto(linha, *cdGrid1_);
-            MostraDetalhe(*cdGrid1_, linha);
-        }
-    });
+    // The similar products load once the row has settled, so the rows are shown (and the
+    // arrow keys answer) without waiting for that query.
+    cdGrid2_->fecha();
+    tmSimilares_->start();
+    if (linha >= 0 && DBGrid1->hasFocus()) {
+        mostraFoto(linha, *cdGrid1_);
+        MostraDetalhe(*cdGrid1_, linha);
+    }
+}
+
+void TConProdutos::abreSimilaresDaLinha()
+{
+    const int linha = DBGrid1->currentIndex().row();
+    if (linha >= 0 && cdGrid1_->aberto())
+        executa([this, linha] { abreSimilares(cdGrid1_->texto(linha, QStringLiteral("PR_SIMILAR"))); });
 }
 
 void TConProdutos::linhaSimilarMudou(int linha)
@@ -633,7 +646,6 @@ void TConProdutos::linhaSimilarMudou(int linha)
 
 void TConProdutos::abreSimilares(const QString& prSimilar)
 {
-    cdGrid2_->fecha();
     if (prSimilar.isEmpty())
         return;
     fb::Comando comando(c_.dbCorvanta);
@@ -651,9 +663,16 @@ void TConProdutos::mostraFoto(int linha, const ConjuntoDados& conjunto)
 void TConProdutos::CarregaImagem()
 {
     const Globais& g = Globais::atual();
-    const FotoProduto foto = CarregaFotoProduto(g.CaminhoImagens, xNomeImagem, g.CaminhoSistema);
-    if (foto.ajusta && !foto.imagem.isNull())
-        imgProduto->setPixmap(foto.imagem.scaled(imgProduto->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    exibeFoto(CarregaFotoProduto(g.CaminhoImagens, xNomeImagem, g.CaminhoSistema));
+}
+
+void TConProdutos::exibeFoto(const FotoProduto& foto)
+{
+    // A photo fills the frame; the placeholder keeps its size unless it does not fit.
+    const QSize quadro = imgProduto->contentsRect().size();
+    const bool grande = foto.imagem.width() > quadro.width() || foto.imagem.height() > quadro.height();
+    if (!foto.imagem.isNull() && (foto.ajusta || grande))
+        imgProduto->setPixmap(foto.imagem.scaled(quadro, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         imgProduto->setPixmap(foto.imagem);
 }

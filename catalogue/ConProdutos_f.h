@@ -11,6 +11,7 @@ class BuscaDigitada;
 class CargaProdutos;
 class Compartilhados;
 class ConjuntoDados;
+struct FotoProduto;
 class ModeloProdutos;
 class PaineisPesquisa;
 class ParAtalho;
@@ -19,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QTimer;
 
 // The product browser: searches the local catalogue, shows net prices, stock bands, the shop's
 // resale price, photo, details and similar products, and adds the current product to the open
@@ -30,7 +32,7 @@ class TConProdutos : public TelaBase
 public:
     static inline const QString NomeForm = QStringLiteral("ConProdutos");
     // Rows shown at once; a larger result goes on loading behind them.
-    static constexpr int LinhasIniciais = 100;
+    static constexpr int LinhasIniciais = 60;
 
     // The main screen's products button (F5): the open browser, or a new one.
     static TConProdutos* Abre(Compartilhados& compartilhados, QWidget* dono);
@@ -123,10 +125,12 @@ private:
 
     void linhaPrincipalMudou(int linha);
     void linhaSimilarMudou(int linha);
+    void abreSimilaresDaLinha();
     void abreSimilares(const QString& prSimilar);
     void MostraDetalhe(const ConjuntoDados& conjunto, int linha);
     void limpaDetalhe();
     void mostraFoto(int linha, const ConjuntoDados& conjunto);
+    void exibeFoto(const FotoProduto& foto);
 
     void duploCliquePrincipal();
     void duploCliqueSimilar();
@@ -144,6 +148,7 @@ private:
     BuscaDigitada* busca_ = nullptr;
     PaineisPesquisa* paineis_ = nullptr;
     CargaProdutos* carga_ = nullptr;
+    QTimer* tmSimilares_ = nullptr;
     QWidget* painelFiltro_ = nullptr;
     QWidget* painelResultado_ = nullptr;
     QList<QWidget*> camposPesquisa_;

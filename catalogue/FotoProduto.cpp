@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmapCache>
 
 QString NomeFotoSeguro(const QString& nomeImagem)
 {
@@ -24,9 +25,14 @@ QString NomeFotoSeguro(const QString& nomeImagem)
 
 FotoProduto FotoPadrao(const QString& pastaSistema)
 {
-    QPixmap imagem(QDir(pastaSistema).filePath(QStringLiteral("logoped.jpg")));
-    if (imagem.isNull())
-        imagem.load(QStringLiteral(":/imagens/logoped.jpg"));
+    // Shown for every product without a photo: decoded once, not at every row.
+    const QString arquivo = QDir(pastaSistema).filePath(QStringLiteral("logoped.jpg"));
+    QPixmap imagem;
+    if (!QPixmapCache::find(arquivo, &imagem)) {
+        if (!imagem.load(arquivo))
+            imagem.load(QStringLiteral(":/imagens/logoped.jpg"));
+        QPixmapCache::insert(arquivo, imagem);
+    }
     return {imagem, false};
 }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -70,34 +71,25 @@ std::pair<double, double> consultaPura(Compartilhados& c, const ConsultaMontada&
     return {linhas < visiveis ? todas : primeiras, todas};
 }
 
-// Page by page to the last row, painting each page; the rest of a large result is waited for
-// when the loaded rows run out.
-void rolaAteOFim(TConProdutos& tela)
+// Page by page to the last row, painting each page; the number of pages.
+int rolaAteOFim(TConProdutos& tela)
 {
     QScrollBar* barra = tela.DBGrid1->verticalScrollBar();
-    for (;;) {
-        if (barra->value() >= barra->maximum()) {
-            if (!tela.carregandoLista())
-                break;
-            tela.aguardaListaCompleta();
-            continue;
-        }
+    int paginas = 0;
+    while (barra->value() < barra->maximum()) {
         barra->setValue(barra->value() + barra->pageStep());
         tela.DBGrid1->viewport()->repaint();
+        ++paginas;
     }
+    return paginas;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+// Generates the catalogue, runs every search `repeticoes` times and prints the medians; 1 when
+// the screen and the bare statement did not agree on a result.
+int mede(int produtos, int repeticoes)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    iniciaRecursos();
-    const int produtos = argc > 1 ? QString(argv[1]).toInt() : 50000;
-    const int repeticoes = argc > 2 ? QString(argv[2]).toInt() : 15;
-
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("CorvantaCli"));
     if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
@@ -140,12 +132,12 @@ int main(int argc, char** argv)
              }},
             {"sem filtro (todo o catálogo)", [](TConProdutos&) {}},
         };
-        std::printf("\n%-32s %7s | %-29s | %-29s\n", "pesquisa", "linhas", "até as primeiras linhas (ms)",
-                    "rolar o resultado todo (ms)");
-        std::printf("%-32s %7s | %8s %8s %11s | %8s %8s %11s\n", "", "", "pura", "tela", "tela/pura", "pura", "tela",
-                    "tela/pura");
+        std::printf("\n%-31s %6s | %-26s | %-26s | %s\n", "pesquisa", "linhas", "até as primeiras linhas",
+                    "até a última linha", "rolagem");
+        std::printf("%-31s %6s | %7s %7s %10s | %7s %7s %10s | %s\n", "", "", "pura", "tela", "tela/pura",
+                    "pura", "tela", "tela/pura", "ms/página");
         for (const Cenario& cenario : cenarios) {
-            std::vector<double> puraPrimeiras, telaPrimeiras, puraTodas, telaRolagem;
+            std::vector<double> puraPrimeiras, telaPrimeiras, puraTodas, telaTodas, porPagina;
             int linhas = 0;
             for (int r = 0; r <= repeticoes; ++r) {
                 tela->meCodigo->clear();
@@ -153,16 +145,23 @@ int main(int argc, char** argv)
                     marca->setChecked(false);
                 cenario.prepara(*tela);
 
+                // The search until its first rows are painted, then until its last row is.
                 relogio.restart();
                 tela->lbCtrlLClick();
                 tela->DBGrid1->viewport()->repaint();
-                const double naTela = ms(relogio);
+                const double primeiras = ms(relogio);
+                tela->aguardaListaCompleta();
+                tela->DBGrid1->scrollToBottom();
+                tela->DBGrid1->viewport()->repaint();
+                const double ultima = ms(relogio);
+                QCoreApplication::processEvents();
 
+                tela->DBGrid1->scrollToTop();
                 relogio.restart();
-                rolaAteOFim(*tela);
-                const double rolagem = ms(relogio);
+                const int paginas = rolaAteOFim(*tela);
+                const double pagina = ms(relogio) / qMax(paginas, 1);
 
-                const auto [primeiras, todas] = consultaPura(c, tela->consultaAtual(), visiveis, linhas);
+                const auto [puras, todas] = consultaPura(c, tela->consultaAtual(), visiveis, linhas);
                 if (tela->cdGrid1()->quantidade() != linhas) {
                     std::fprintf(stderr, "%s: a tela mostrou %d linhas, a consulta %d\n", cenario.nome,
                                  tela->cdGrid1()->quantidade(), linhas);
@@ -170,21 +169,34 @@ int main(int argc, char** argv)
                 }
                 if (r == 0)
                     continue; // warming up the engine's cache
-                puraPrimeiras.push_back(primeiras);
+                puraPrimeiras.push_back(puras);
                 puraTodas.push_back(todas);
-                telaPrimeiras.push_back(naTela);
-                telaRolagem.push_back(rolagem);
+                telaPrimeiras.push_back(primeiras);
+                telaTodas.push_back(ultima);
+                porPagina.push_back(pagina);
             }
             const double pp = mediana(puraPrimeiras), tp = mediana(telaPrimeiras);
-            const double pt = mediana(puraTodas), tr = mediana(telaRolagem);
-            std::printf("%-32s %7d | %8.1f %8.1f %11.2f | %8.1f %8.1f %11.2f\n", cenario.nome, linhas, pp, tp, tp / pp,
-                        pt, tr, tr / pt);
+            const double pt = mediana(puraTodas), tt = mediana(telaTodas);
+            std::printf("%-31s %6d | %7.1f %7.1f %10.2f | %7.1f %7.1f %10.2f | %.2f\n", cenario.nome, linhas, pp, tp,
+                        tp / pp, pt, tt, tt / pt, mediana(porPagina));
+            std::printf("%-31s %6s | primeiras linhas na tela / consulta pura inteira: %.2f\n", "", "", tp / pt);
         }
-        std::printf("\nmedianas de %d repetições; \"pura\": a mesma instrução lida pela camada de dados, "
-                    "%d linhas visíveis\n", repeticoes, visiveis);
+        std::printf("\nmedianas de %d repetições. \"pura\": a mesma instrução lida pela camada de dados, até as "
+                    "%d linhas que a grade mostra e até a última; \"tela\": da pesquisa até essas linhas pintadas.\n",
+                    repeticoes, visiveis);
         delete tela;
         c.dbCorvanta.fecha();
     }
+    return resultado;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    iniciaRecursos();
+    const int resultado = mede(argc > 1 ? QString(argv[1]).toInt() : 50000, argc > 2 ? QString(argv[2]).toInt() : 15);
     fb::encerraMotor();
     return resultado;
 }
