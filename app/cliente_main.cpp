@@ -6,10 +6,30 @@
 #include "data/fb/Motor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+// The embedded engine keeps its lock files in one shared folder that the first user to run it
+// owns; another user then cannot open any database. Give each user a folder of their own.
+void definePastaDeBloqueio()
+{
+    if (geteuid() == 0 || qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/firebird");
+    if (QDir().mkpath(pasta))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    definePastaDeBloqueio();
     iniciaRecursos();
     const QString pasta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     Globais::atual().BancoLocal = pasta + QStringLiteral("CorvantaCli");
