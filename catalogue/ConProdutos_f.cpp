@@ -172,21 +172,21 @@ TConProdutos* TConProdutos::AbrePromocoes(Compartilhados& compartilhados, QWidge
 
 TConProdutos* TConProdutos::AbreLancamentos(Compartilhados& compartilhados, QWidget* dono)
 {
-    if (FormAberto(NomeForm) && ConProdutos)
-        return ConProdutos;
-    auto* tela = new TConProdutos(compartilhados, dono);
-    tela->chbLancamento->setChecked(true);
-    tela->lbCtrlLClick();
-    tela->show();
-    return tela;
+    return abrePesquisando(compartilhados, dono, [](TConProdutos& tela) { tela.chbLancamento->setChecked(true); });
 }
 
 TConProdutos* TConProdutos::AbreFornecedor(Compartilhados& compartilhados, QWidget* dono, const QString& fornecedor)
 {
+    return abrePesquisando(compartilhados, dono, [&](TConProdutos& tela) { tela.edRazao_For->setText(fornecedor); });
+}
+
+TConProdutos* TConProdutos::abrePesquisando(Compartilhados& compartilhados, QWidget* dono,
+                                            const std::function<void(TConProdutos&)>& filtra)
+{
     if (FormAberto(NomeForm) && ConProdutos)
         return ConProdutos;
     auto* tela = new TConProdutos(compartilhados, dono);
-    tela->edRazao_For->setText(fornecedor);
+    filtra(*tela);
     tela->lbCtrlLClick();
     tela->show();
     return tela;
@@ -253,12 +253,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     layout->addWidget(painelResultado_, 1);
     criaBarraStatus();
 
-    const int colunaEstoque = modelo1_->colunaDoCampo(QStringLiteral("DisponivelGrid"));
-    delegado1->defineCorTexto([this, colunaEstoque](int linha, int coluna) {
-        return coluna == colunaEstoque && cdGrid1_->valor(linha, QStringLiteral("ESTOQUE")).toDouble() == 0
-                       && cdGrid1_->texto(linha, QStringLiteral("ESTCON")) != QLatin1String("S")
-                   ? Vermelho : QColor();
-    });
+    pintaEstoque(delegado1, modelo1_, &TConProdutos::cdGrid1_);
     busca_ = new BuscaDigitada(DBGrid1, cdGrid1_, sCampo, this);
 
     auto* ordenacao = new OrdenacaoGrade(DBGrid1, QStringLiteral("TConProdutos"),
@@ -420,14 +415,19 @@ QWidget* TConProdutos::montaSimilares()
     CalculoProdutos{QString(), std::nullopt, false}.declara(*cdGrid2_);
     modelo2_ = new ModeloProdutos(cdGrid2_, ColunasGradeSimilares(), this);
     DelegadoGrade* delegado = ConfiguraGrade(dbGrid2, modelo2_, true);
-    const int colunaEstoque = modelo2_->colunaDoCampo(QStringLiteral("DisponivelGrid"));
-    delegado->defineCorTexto([this, colunaEstoque](int linha, int coluna) {
-        return coluna == colunaEstoque && cdGrid2_->valor(linha, QStringLiteral("ESTOQUE")).toDouble() == 0
-                       && cdGrid2_->texto(linha, QStringLiteral("ESTCON")) != QLatin1String("S")
-                   ? Vermelho : QColor();
-    });
+    pintaEstoque(delegado, modelo2_, &TConProdutos::cdGrid2_);
     layout->addWidget(dbGrid2);
     return painel;
+}
+
+void TConProdutos::pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, ConjuntoDados* TConProdutos::*lista)
+{
+    // The band was worked out when the row loaded; painting only reads it.
+    static const QString SemEstoque = FaixaDoEstoque(0, QString()).grade;
+    const int coluna = modelo->colunaDoCampo(QStringLiteral("DisponivelGrid"));
+    delegado->defineCorTexto([this, lista, coluna](int linha, int c) {
+        return c == coluna && (this->*lista)->texto(linha, QStringLiteral("DisponivelGrid")) == SemEstoque ? Vermelho : QColor();
+    });
 }
 
 void TConProdutos::ligaEventos()
@@ -516,19 +516,14 @@ void TConProdutos::carregaLista()
     ++pedido_;
     carga_->descarta();
     const CalculoProdutos calculo = calculoAtual();
-    auto* primeiras = new ConjuntoDados;
+    auto primeiras = std::make_unique<ConjuntoDados>();
     calculo.declara(*primeiras);
     primeiras->defineCalculo(calculo.calculo());
     fb::Comando comando(c_.dbCorvanta);
     ComPrimeiras(consulta_, LinhasIniciais).aplicaEm(comando);
-    try {
-        primeiras->carrega(comando, c_.transacaoLocal());
-    } catch (...) {
-        delete primeiras;
-        throw;
-    }
+    primeiras->carrega(comando, c_.transacaoLocal());
     const bool incompleta = primeiras->quantidade() >= LinhasIniciais;
-    instalaLista(primeiras, false);
+    instalaLista(primeiras.release(), false);
     if (incompleta)
         carga_->carrega(consulta_, calculo, pedido_);
 }

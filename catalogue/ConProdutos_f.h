@@ -7,8 +7,12 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class BuscaDigitada;
 class CargaProdutos;
+class DelegadoGrade;
+class ModeloConjunto;
 class Compartilhados;
 class ConjuntoDados;
 struct FotoProduto;
@@ -109,10 +113,15 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // An open browser only comes forward; a new one is filtered, searches and shows.
+    static TConProdutos* abrePesquisando(Compartilhados& compartilhados, QWidget* dono,
+                                         const std::function<void(TConProdutos&)>& filtra);
     void montaFiltros(QWidget* painel);
     void montaDetalhe(QWidget* painel);
     QWidget* montaSimilares();
     void ligaEventos();
+    // The stock cell of a list is red while it reads "Não Disponível".
+    void pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, ConjuntoDados* TConProdutos::*lista);
     void leParametros();
     FiltroProdutos filtroAtual() const;
     CalculoProdutos calculoAtual() const;

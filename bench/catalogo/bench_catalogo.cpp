@@ -104,7 +104,9 @@ int mede(int produtos, int repeticoes)
         QElapsedTimer relogio;
         relogio.start();
         {
-            fb::Conexao conexao({banco});
+            fb::Conexao::Parametros parametros;
+            parametros.banco = banco;
+            fb::Conexao conexao(parametros);
             GeraCatalogo(conexao, produtos);
         }
         std::printf("catálogo de %d produtos gerado em %.0f ms\n", produtos, ms(relogio));

@@ -107,6 +107,22 @@ protected:
 
     static QColor corDoTexto(QLabel* rotulo) { return rotulo->palette().color(QPalette::WindowText); }
 
+    // Whether any pixel of the cell is drawn in red.
+    static bool celulaVermelha(QTableView* grade, int linha, int coluna)
+    {
+        const QModelIndex indice = grade->model()->index(linha, coluna);
+        grade->scrollTo(indice);
+        const QImage imagem = grade->viewport()->grab(grade->visualRect(indice)).toImage();
+        for (int y = 0; y < imagem.height(); ++y) {
+            for (int x = 0; x < imagem.width(); ++x) {
+                const QColor cor = imagem.pixelColor(x, y);
+                if (cor.red() > 180 && cor.green() < 90 && cor.blue() < 90)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // The similar products load once the current row has settled.
     static void assenta() { QCoreApplication::processEvents(); }
 };
@@ -199,8 +215,12 @@ TEST_F(ConProdutosTeste, FaixasDeEstoqueNaGradeENoRotulo)
         {"AB3000", "Abaixo de 3"}, {"AB5000", "Consultar"}, {"AB4000", "Não Disponível"},
         {"AB1000", "Acima de 10"}, {"AB2000", ""},
     };
-    for (const auto& [codigo, faixa] : faixas)
+    const int estoque = colunaDe(tela->DBGrid1, "Estoque");
+    for (const auto& [codigo, faixa] : faixas) {
         EXPECT_EQ(celula(tela->DBGrid1, linhaDe(tela, codigo), "Estoque"), faixa) << codigo;
+        EXPECT_EQ(celulaVermelha(tela->DBGrid1, linhaDe(tela, codigo), estoque), QString(codigo) == "AB4000") << codigo;
+    }
+    EXPECT_FALSE(celulaVermelha(tela->DBGrid1, linhaDe(tela, "AB4000"), colunaDe(tela->DBGrid1, "Descrição")));
 
     vaiPara(tela, linhaDe(tela, "AB4000"));
     EXPECT_EQ(tela->lbDisponivel->text(), "Estoque não Disponível");
