@@ -172,15 +172,15 @@ TConProdutos* TConProdutos::AbrePromocoes(Compartilhados& compartilhados, QWidge
 
 TConProdutos* TConProdutos::AbreLancamentos(Compartilhados& compartilhados, QWidget* dono)
 {
-    return abrePesquisando(compartilhados, dono, [](TConProdutos& tela) { tela.chbLancamento->setChecked(true); });
+    return AbrePesquisando(compartilhados, dono, [](TConProdutos& tela) { tela.chbLancamento->setChecked(true); });
 }
 
 TConProdutos* TConProdutos::AbreFornecedor(Compartilhados& compartilhados, QWidget* dono, const QString& fornecedor)
 {
-    return abrePesquisando(compartilhados, dono, [&](TConProdutos& tela) { tela.edRazao_For->setText(fornecedor); });
+    return AbrePesquisando(compartilhados, dono, [&](TConProdutos& tela) { tela.edRazao_For->setText(fornecedor); });
 }
 
-TConProdutos* TConProdutos::abrePesquisando(Compartilhados& compartilhados, QWidget* dono,
+TConProdutos* TConProdutos::AbrePesquisando(Compartilhados& compartilhados, QWidget* dono,
                                             const std::function<void(TConProdutos&)>& filtra)
 {
     if (FormAberto(NomeForm) && ConProdutos)

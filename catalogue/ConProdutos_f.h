@@ -47,6 +47,10 @@ public:
     static TConProdutos* AbreLancamentos(Compartilhados& compartilhados, QWidget* dono);
     // A brand's logo: an open browser only comes forward; a new one opens searching the supplier.
     static TConProdutos* AbreFornecedor(Compartilhados& compartilhados, QWidget* dono, const QString& fornecedor);
+    // An open browser only comes forward; a new one gets its filters from `filtra`, searches and
+    // shows (the order entry screen opens it so on a typed code).
+    static TConProdutos* AbrePesquisando(Compartilhados& compartilhados, QWidget* dono,
+                                         const std::function<void(TConProdutos&)>& filtra);
 
     TConProdutos(Compartilhados& compartilhados, QWidget* parent = nullptr);
     ~TConProdutos() override;
@@ -113,9 +117,6 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    // An open browser only comes forward; a new one is filtered, searches and shows.
-    static TConProdutos* abrePesquisando(Compartilhados& compartilhados, QWidget* dono,
-                                         const std::function<void(TConProdutos&)>& filtra);
     void montaFiltros(QWidget* painel);
     void montaDetalhe(QWidget* painel);
     QWidget* montaSimilares();
