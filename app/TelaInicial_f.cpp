@@ -5,7 +5,10 @@
 #include "app/Inicializacao.h"
 #include "app/Mensagens.h"
 #include "app/Plataforma.h"
+#include "app/VerificaPrecos.h"
 #include "app/comum/BarraStatus.h"
+#include "catalogue/ConPrincipaisMarcas_f.h"
+#include "catalogue/ConProdutos_f.h"
 #include "data/Compartilhados.h"
 #include "sync/Acesso_f.h"
 
@@ -37,12 +40,12 @@ struct Operacao
 
 const Operacao operacoes[] = {
     {&TTelaInicial::sbIncluiPedido, Qt::Key_F4, nullptr},        // price check, then a new order
-    {&TTelaInicial::sbConsultaProduto, Qt::Key_F5, nullptr},     // price check, then the product browser
-    {&TTelaInicial::sbPromocoes, Qt::Key_F7, nullptr},           // price check, then the promotions
-    {nullptr, Qt::Key_F6, nullptr},                              // the launches, without a check
+    {&TTelaInicial::sbConsultaProduto, Qt::Key_F5, &TTelaInicial::sbConsultaProdutoClick},
+    {&TTelaInicial::sbPromocoes, Qt::Key_F7, &TTelaInicial::sbPromocoesClick},
+    {nullptr, Qt::Key_F6, &TTelaInicial::sbLancamentosClick},    // no price check
     {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, nullptr},      // the order list
     {&TTelaInicial::sbAtualizacao, Qt::Key_F12, nullptr},        // the full update, started at once
-    {&TTelaInicial::sbPrincipaisMarcas, 0, nullptr},             // the main brands
+    {&TTelaInicial::sbPrincipaisMarcas, 0, &TTelaInicial::sbPrincipaisMarcasClick},
     {&TTelaInicial::sbDuplicatasPendentes, 0, nullptr},          // the receivables
     {&TTelaInicial::sbGarantia, 0, nullptr},                     // the service report
     {&TTelaInicial::sbAtualizarFotos, 0, nullptr},               // the product photo update
@@ -248,4 +251,33 @@ void TTelaInicial::FormKeyPress(QKeyEvent* evento)
     default:
         QWidget::keyPressEvent(evento);
     }
+}
+
+bool TTelaInicial::precosEmDia()
+{
+    // Out-of-date prices have been announced; the catalogue still opens, since this build has no
+    // price update screen to run first.
+    return VerificaPrecos(c_, plataforma(), mensagens()) != SituacaoPrecos::Interrompida;
+}
+
+void TTelaInicial::sbConsultaProdutoClick()
+{
+    if (precosEmDia())
+        TConProdutos::Abre(c_, this);
+}
+
+void TTelaInicial::sbPromocoesClick()
+{
+    if (precosEmDia())
+        TConProdutos::AbrePromocoes(c_, this);
+}
+
+void TTelaInicial::sbLancamentosClick()
+{
+    TConProdutos::AbreLancamentos(c_, this);
+}
+
+void TTelaInicial::sbPrincipaisMarcasClick()
+{
+    TConPrincipaisMarcas::Abre(c_, this);
 }

@@ -46,12 +46,19 @@ public:
     BotaoImagem* sbAtualizacao;
     BotaoImagem* sbDuplicatasPendentes;
 
+    // Opening handlers, reached from the buttons and function keys.
+    void sbConsultaProdutoClick();
+    void sbPromocoesClick();
+    void sbLancamentosClick();
+    void sbPrincipaisMarcasClick();
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    bool precosEmDia();
     void montaTela();
     void ligaOperacoes();
     void FormShow();

@@ -7,8 +7,10 @@
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
 #include "support/PlataformaTeste.h"
+#include "support/Rig.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -212,17 +214,124 @@ TEST_F(TelaInicialTeste, ScreensNotInThisBuildCannotBeOpened)
 {
     mostra();
     const auto janelas = QApplication::topLevelWidgets().size();
-
+    const QStringList ausentes{"sbIncluiPedido", "sbConsultaPedido", "sbGarantia", "sbAtualizarFotos",
+                               "sbAtualizacao", "sbDuplicatasPendentes"};
     for (BotaoImagem* botao : tela->findChildren<BotaoImagem*>()) {
-        EXPECT_FALSE(botao->isEnabled()) << botao->objectName().toStdString();
-        QTest::mouseClick(botao, Qt::LeftButton);
+        EXPECT_EQ(botao->isEnabled(), !ausentes.contains(botao->objectName())) << botao->objectName().toStdString();
+        if (ausentes.contains(botao->objectName()))
+            QTest::mouseClick(botao, Qt::LeftButton);
     }
-    for (const Qt::Key tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F12})
+    for (const Qt::Key tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F12})
         QTest::keyClick(tela.get(), tecla);
 
-    EXPECT_EQ(tela->findChildren<BotaoImagem*>().size(), 9);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), janelas);
     EXPECT_TRUE(mensagens.registros().empty());
+}
+
+// The catalogue screens opened from the main screen, found by their form names.
+QWidget* janelaAberta(const QString& nome)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void fechaCatalogo()
+{
+    for (const char* nome : {"ConProdutos", "ConPrincipaisMarcas"})
+        if (QWidget* w = janelaAberta(QLatin1String(nome)))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(TelaInicialTeste, F6OpensTheLaunchesWithoutAskingForTheInternet)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    plataforma.internet = false;
+    mostra();
+    QTest::keyClick(tela.get(), Qt::Key_F6);
+
+    QWidget* produtos = janelaAberta(QStringLiteral("ConProdutos"));
+    ASSERT_NE(produtos, nullptr);
+    EXPECT_TRUE(produtos->findChild<QCheckBox*>(QStringLiteral("chbLancamento"))->isChecked());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nenhum registro encontrado")})
+        << "the installed database has no products";
+    fechaCatalogo();
+}
+
+TEST_F(TelaInicialTeste, F5AndF7RefuseWithoutTheInternet)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    plataforma.internet = false;
+    mostra();
+    for (const Qt::Key tecla : {Qt::Key_F5, Qt::Key_F7}) {
+        mensagens.limpa();
+        QTest::keyClick(tela.get(), tecla);
+        EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Conexão com Internet Inexistente"),
+                                                   QStringLiteral("Necessário conexão com Internet para prosseguir")}));
+        EXPECT_EQ(janelaAberta(QStringLiteral("ConProdutos")), nullptr);
+    }
+}
+
+TEST_F(TelaInicialTeste, TheBrandsButtonOpensTheMainBrandsOnce)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    mostra();
+    QTest::mouseClick(tela->sbPrincipaisMarcas, Qt::LeftButton);
+    QTest::mouseClick(tela->sbPrincipaisMarcas, Qt::LeftButton);
+
+    int marcas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        marcas += w->objectName() == QLatin1String("ConPrincipaisMarcas") && w->isVisible();
+    EXPECT_EQ(marcas, 1);
+    fechaCatalogo();
+}
+
+class TelaInicialComServidor : public TelaInicialTeste
+{
+protected:
+    void SetUp() override
+    {
+        TelaInicialTeste::SetUp();
+        c.dbCorvanta.defineBanco(banco.caminho());
+        c.dbServer.defineBanco(servidor.localizacao());
+        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+    }
+
+    void atualizadoHa(int dias)
+    {
+        fb::Comando q(c.dbCorvanta, QStringLiteral("UPDATE PARAMETROS SET ATUALIZACAO = :Quando"));
+        q.parametro(QStringLiteral("Quando"), QDateTime::currentDateTime().addDays(-dias));
+        q.executa(c.transacaoLocal());
+    }
+
+    BancoServidorTeste servidor;
+};
+
+TEST_F(TelaInicialComServidor, F7WithFreshPricesOpensTheLaunchesForThisCompany)
+{
+    atualizadoHa(1); // the distributor allows 7 days
+    mostra();
+    QTest::keyClick(tela.get(), Qt::Key_F7);
+
+    QWidget* produtos = janelaAberta(QStringLiteral("ConProdutos"));
+    ASSERT_NE(produtos, nullptr);
+    EXPECT_TRUE(produtos->findChild<QCheckBox*>(QStringLiteral("chbLancamento"))->isChecked()) << "castova";
+    EXPECT_FALSE(produtos->findChild<QCheckBox*>(QStringLiteral("chbPromocao"))->isChecked());
+    EXPECT_FALSE(mensagens.textos().contains(QStringLiteral("Necessário fazer atualização do preços")));
+    fechaCatalogo();
+}
+
+TEST_F(TelaInicialComServidor, F5WithOldPricesSaysSoAndStillOpensTheCatalogue)
+{
+    atualizadoHa(30);
+    mostra();
+    QTest::keyClick(tela.get(), Qt::Key_F5);
+
+    EXPECT_EQ(mensagens.textos().value(0), QStringLiteral("Necessário fazer atualização do preços"));
+    EXPECT_NE(janelaAberta(QStringLiteral("ConProdutos")), nullptr);
+    fechaCatalogo();
 }
 
 } // namespace
