@@ -39,7 +39,12 @@ void CabecalhoGrade::paintSection(QPainter* pintor, const QRect& area, int colun
         pintor->setPen(corTitulo_.darker(130));
         pintor->drawLine(area.topRight(), area.bottomRight());
         pintor->drawLine(area.bottomLeft(), area.bottomRight());
-        pintor->setPen(Qt::white);
+        // A column may ask for its own title colour and font (the resale price column does).
+        const QVariant cor = model() ? model()->headerData(coluna, orientation(), Qt::ForegroundRole) : QVariant();
+        const QVariant fonte = model() ? model()->headerData(coluna, orientation(), Qt::FontRole) : QVariant();
+        pintor->setPen(cor.canConvert<QColor>() ? cor.value<QColor>() : QColor(Qt::white));
+        if (fonte.canConvert<QFont>())
+            pintor->setFont(fonte.value<QFont>());
         const QString titulo = model() ? model()->headerData(coluna, orientation()).toString() : QString();
         pintor->drawText(area.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, titulo);
         pintor->restore();

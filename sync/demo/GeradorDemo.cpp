@@ -59,15 +59,6 @@ private:
         return s;
     }
 
-    QString alfanumerico(int n)
-    {
-        static const QString simbolos = QStringLiteral("0123456789ABCDEFGHJKLMNPRSTUVWXYZ");
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += simbolos.at(entre(0, int(simbolos.size()) - 1));
-        return s;
-    }
-
     // ---- writing ----
     void executa(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> valores)
     {
@@ -273,8 +264,10 @@ private:
             for (int m = 1; m <= 12; ++m)
                 produto.parametro(QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0')),
                                   int(std::round(popularidade * (0.6 + 0.8 * fracao()))));
-            produto.parametro(QStringLiteral("Similar"), QStringLiteral("SIM%1").arg(i / 3, 5, 10, QLatin1Char('0')));
-            produto.parametro(QStringLiteral("Original"), alfanumerico(10));
+            // Parts of one kind for the same vehicle stand in for each other.
+            produto.parametro(QStringLiteral("Similar"), QStringLiteral("%1-%2").arg(QLatin1String(f.prefixo))
+                                                             .arg(qHash(veiculoCurto) % 1000, 3, 10, QLatin1Char('0')));
+            produto.parametro(QStringLiteral("Original"), QStringLiteral("%1-%2").arg(entre(10000, 99999)).arg(entre(100, 999)));
             produto.parametro(QStringLiteral("Imagem"), QString(codigo).remove(QLatin1Char('-')) + QStringLiteral(".JPG"));
             produto.parametro(QStringLiteral("Status"),
                               lancamento ? QStringLiteral("L") : foraDeLinha ? QStringLiteral("F") : QString());
