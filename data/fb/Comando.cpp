@@ -205,7 +205,7 @@ void Comando::adiciona(const QString& linha)
 
 void Comando::parametro(const QString& nome, const QVariant& valor)
 {
-    valores_.insert(nome.toUpper(), valor);
+    valores_.insert(nome.isUpper() ? nome : nome.toUpper(), valor);
 }
 
 void Comando::liberaPreparo()
@@ -231,6 +231,10 @@ void Comando::liberaPreparo()
     anexoPreparado_ = nullptr;
     formasOriginais_.clear();
     formasEntrada_.clear();
+    posicoesEntrada_.clear();
+    indiceCampos_.clear();
+    formasSaida_.clear();
+    posicoesSaida_.clear();
     nomesCampos_.clear();
 }
 
@@ -261,7 +265,14 @@ void Comando::prepara(Transacao& transacao)
         const unsigned n = metaSaida_->getCount(&s);
         for (unsigned i = 0; i < n; ++i) {
             const char* alias = metaSaida_->getAlias(&s, i);
-            nomesCampos_ << QString::fromUtf8(alias && *alias ? alias : metaSaida_->getField(&s, i)).toUpper();
+            const QString nome = QString::fromUtf8(alias && *alias ? alias : metaSaida_->getField(&s, i)).toUpper();
+            nomesCampos_ << nome;
+            if (!indiceCampos_.contains(nome))
+                indiceCampos_.insert(nome, int(i));
+            formasSaida_.push_back({metaSaida_->getType(&s, i) & ~1u, unsigned(metaSaida_->getSubType(&s, i)),
+                                    metaSaida_->getLength(&s, i), metaSaida_->getScale(&s, i),
+                                    metaSaida_->getCharSet(&s, i)});
+            posicoesSaida_.push_back({metaSaida_->getOffset(&s, i), metaSaida_->getNullOffset(&s, i)});
         }
     });
 }
@@ -300,15 +311,19 @@ void Comando::montaEntrada(Transacao& transacao)
                 metaEntrada_->release();
             metaEntrada_ = nova;
             formasEntrada_ = formas;
+            posicoesEntrada_.clear();
+            for (int i = 0; i < n; ++i)
+                posicoesEntrada_.push_back({metaEntrada_->getOffset(&s, unsigned(i)),
+                                            metaEntrada_->getNullOffset(&s, unsigned(i))});
             entrada_.assign(metaEntrada_->getMessageLength(&s), 0);
         }
         std::fill(entrada_.begin(), entrada_.end(), 0);
         for (int i = 0; i < n; ++i) {
-            const unsigned u = unsigned(i);
             const QVariant& v = valores[size_t(i)];
-            unsigned char* p = entrada_.data() + metaEntrada_->getOffset(&s, u);
+            const PosicaoMensagem& posicao = posicoesEntrada_[size_t(i)];
+            unsigned char* p = entrada_.data() + posicao.deslocamento;
             const bool nulo = !v.isValid() || v.isNull();
-            escreve<short>(entrada_.data() + metaEntrada_->getNullOffset(&s, u), nulo ? -1 : 0);
+            escreve<short>(entrada_.data() + posicao.deslocamentoNulo, nulo ? -1 : 0);
             if (nulo)
                 continue;
             const FormaParametro& f = formas[size_t(i)];
@@ -453,7 +468,10 @@ void Comando::fecha()
 
 Campo Comando::campo(const QString& nome) const
 {
-    const int i = int(nomesCampos_.indexOf(nome.toUpper()));
+    auto it = indiceCampos_.constFind(nome);
+    if (it == indiceCampos_.constEnd())
+        it = indiceCampos_.constFind(nome.toUpper());
+    const int i = it == indiceCampos_.constEnd() ? -1 : it.value();
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(nome));
     return Campo(*this, i);
@@ -463,61 +481,50 @@ QVariant Comando::lerCampo(int indice) const
 {
     if (!temLinha_)
         throw ErroBanco(QStringLiteral("Nenhum registro para ler."));
-    QVariant resultado;
-    chama([&](ThrowStatusWrapper& s) {
-        const unsigned u = unsigned(indice);
-        if (u >= metaSaida_->getCount(&s))
-            throw ErroBanco(QStringLiteral("Campo inexistente: %1").arg(indice));
-        const unsigned char* base = saida_.data();
-        if (le<short>(base + metaSaida_->getNullOffset(&s, u)))
-            return;
-        const unsigned char* p = base + metaSaida_->getOffset(&s, u);
-        const int escala = metaSaida_->getScale(&s, u);
-        auto inteiro = [&](qint64 v) {
-            resultado = escala == 0 ? QVariant::fromValue(v) : QVariant::fromValue(Decimal{v, -escala});
-        };
-        switch (metaSaida_->getType(&s, u) & ~1u) {
-        case SQL_VARYING: {
-            const ISC_USHORT n = le<ISC_USHORT>(p);
-            const char* dados = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
-            resultado = metaSaida_->getCharSet(&s, u) == CS_OCTETS ? QVariant(QByteArray(dados, n))
-                                                                   : QVariant(QString::fromUtf8(dados, n));
-            break;
-        }
-        case SQL_TEXT: {
-            const unsigned n = metaSaida_->getLength(&s, u);
-            const char* dados = reinterpret_cast<const char*>(p);
-            if (metaSaida_->getCharSet(&s, u) == CS_OCTETS) {
-                resultado = QByteArray(dados, int(n));
-            } else {
-                // CHAR(n) in UTF8 is padded to 4n bytes; keep the n declared characters.
-                QString t = QString::fromUtf8(dados, int(n));
-                if (metaSaida_->getCharSet(&s, u) == CS_UTF8)
-                    t.truncate(int(n / 4));
-                resultado = t;
-            }
-            break;
-        }
-        case SQL_SHORT: inteiro(le<ISC_SHORT>(p)); break;
-        case SQL_LONG: inteiro(le<ISC_LONG>(p)); break;
-        case SQL_INT64: inteiro(le<ISC_INT64>(p)); break;
-        case SQL_FLOAT: resultado = double(le<float>(p)); break;
-        case SQL_DOUBLE: case SQL_D_FLOAT: resultado = le<double>(p); break;
-        case SQL_BOOLEAN: resultado = *p != 0; break;
-        case SQL_TYPE_DATE: resultado = decodificaData(le<ISC_DATE>(p)); break;
-        case SQL_TYPE_TIME: resultado = decodificaHora(le<ISC_TIME>(p)); break;
-        case SQL_TIMESTAMP: {
-            const ISC_TIMESTAMP ts = le<ISC_TIMESTAMP>(p);
-            resultado = QDateTime(decodificaData(ts.timestamp_date), decodificaHora(ts.timestamp_time));
-            break;
-        }
-        case SQL_BLOB: resultado = QVariant::fromValue(le<ISC_QUAD>(p)); break;
-        case SQL_NULL: break;
-        default:
-            throw ErroBanco(QStringLiteral("Tipo de campo não suportado: %1").arg(nomesCampos_.value(indice)));
-        }
-    });
-    return resultado;
+    if (indice < 0 || size_t(indice) >= formasSaida_.size())
+        throw ErroBanco(QStringLiteral("Campo inexistente: %1").arg(indice));
+    const FormaParametro& forma = formasSaida_[size_t(indice)];
+    const PosicaoMensagem& posicao = posicoesSaida_[size_t(indice)];
+    const unsigned char* base = saida_.data();
+    if (le<short>(base + posicao.deslocamentoNulo))
+        return QVariant();
+    const unsigned char* p = base + posicao.deslocamento;
+    auto inteiro = [&](qint64 v) {
+        return forma.escala == 0 ? QVariant::fromValue(v) : QVariant::fromValue(Decimal{v, -forma.escala});
+    };
+    switch (forma.tipo) {
+    case SQL_VARYING: {
+        const ISC_USHORT n = le<ISC_USHORT>(p);
+        const char* dados = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
+        return forma.charSet == CS_OCTETS ? QVariant(QByteArray(dados, n)) : QVariant(QString::fromUtf8(dados, n));
+    }
+    case SQL_TEXT: {
+        const char* dados = reinterpret_cast<const char*>(p);
+        if (forma.charSet == CS_OCTETS)
+            return QByteArray(dados, int(forma.comprimento));
+        // CHAR(n) in UTF8 is padded to 4n bytes; keep the n declared characters.
+        QString t = QString::fromUtf8(dados, int(forma.comprimento));
+        if (forma.charSet == CS_UTF8)
+            t.truncate(int(forma.comprimento / 4));
+        return t;
+    }
+    case SQL_SHORT: return inteiro(le<ISC_SHORT>(p));
+    case SQL_LONG: return inteiro(le<ISC_LONG>(p));
+    case SQL_INT64: return inteiro(le<ISC_INT64>(p));
+    case SQL_FLOAT: return double(le<float>(p));
+    case SQL_DOUBLE: case SQL_D_FLOAT: return le<double>(p);
+    case SQL_BOOLEAN: return *p != 0;
+    case SQL_TYPE_DATE: return decodificaData(le<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return decodificaHora(le<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP ts = le<ISC_TIMESTAMP>(p);
+        return QDateTime(decodificaData(ts.timestamp_date), decodificaHora(ts.timestamp_time));
+    }
+    case SQL_BLOB: return QVariant::fromValue(le<ISC_QUAD>(p));
+    case SQL_NULL: return QVariant();
+    default:
+        throw ErroBanco(QStringLiteral("Tipo de campo não suportado: %1").arg(nomesCampos_.value(indice)));
+    }
 }
 
 QVariant Comando::lerBlob(int indice) const
@@ -528,8 +535,8 @@ QVariant Comando::lerBlob(int indice) const
     bool texto = false;
     chama([&](ThrowStatusWrapper& s) {
         const unsigned u = unsigned(indice);
-        texto = metaSaida_->getSubType(&s, u) == int(BLOB_TEXTO);
-        ISC_QUAD id = le<ISC_QUAD>(saida_.data() + metaSaida_->getOffset(&s, u));
+        texto = formasSaida_[u].subTipo == BLOB_TEXTO;
+        ISC_QUAD id = le<ISC_QUAD>(saida_.data() + posicoesSaida_[u].deslocamento);
         IBlob* blob = conexao_.anexo()->openBlob(&s, transacaoAtual_->handleParaComando(), &id, 0, nullptr);
         char buffer[32768];
         for (;;) {

@@ -36,6 +36,13 @@ struct FormaParametro
     bool operator==(const FormaParametro&) const = default;
 };
 
+// Where a value sits in a message buffer.
+struct PosicaoMensagem
+{
+    unsigned deslocamento = 0;
+    unsigned deslocamentoNulo = 0;
+};
+
 // A column of the current row. Blobs are read only when asked for.
 class Campo
 {
@@ -119,10 +126,14 @@ private:
     Firebird::IMessageMetadata* metaEntrada_ = nullptr;
     std::vector<FormaParametro> formasOriginais_; // as the statement describes its parameters
     std::vector<FormaParametro> formasEntrada_;   // the layout of metaEntrada_
+    std::vector<PosicaoMensagem> posicoesEntrada_;
     std::vector<unsigned char> entrada_;
     Firebird::IMessageMetadata* metaSaida_ = nullptr;
     std::vector<unsigned char> saida_;
     QStringList nomesCampos_;
+    QHash<QString, int> indiceCampos_;           // upper-case name -> column
+    std::vector<FormaParametro> formasSaida_;    // read once, so rows are decoded without engine calls
+    std::vector<PosicaoMensagem> posicoesSaida_;
     bool ehSelect_ = false;
 
     Firebird::IResultSet* cursor_ = nullptr;
