@@ -1,5 +1,7 @@
 #include "data/Texto.h"
 
+#include <cmath>
+
 QString RepeteTexto(const QString& texto, int n)
 {
     return n > 0 ? texto.repeated(n) : QString();
@@ -25,4 +27,14 @@ TStringArray Divide(const QString& texto, QChar separador, int maximo)
         partes.append(QString());
     }
     return partes;
+}
+
+QString FormataComMascara(double valor, const QString& mascara)
+{
+    const qint64 inteiro = qint64(std::round(valor));
+    const QString digitos = QString::number(qAbs(inteiro));
+    const QString preenchido = digitos.size() < mascara.size()
+        ? QString(mascara.size() - digitos.size(), QLatin1Char('0')) + digitos
+        : digitos;
+    return inteiro < 0 ? QLatin1Char('-') + preenchido : preenchido;
 }

@@ -7,6 +7,7 @@
 #include "sync/DownloadDados.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/ProgressoAcesso.h"
+#include "data/Texto.h"
 #include "sync/RegrasDownload.h"
 
 namespace {

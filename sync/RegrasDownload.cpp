@@ -1,5 +1,7 @@
 #include "sync/RegrasDownload.h"
 
+#include "data/Texto.h"
+
 #include <QtMath>
 
 #include <cmath>
@@ -51,17 +53,6 @@ int InteiroOuZero(const QString& texto)
     bool ok = false;
     const int valor = texto.trimmed().toInt(&ok);
     return ok ? valor : 0;
-}
-
-QString FormataComMascara(double valor, const QString& mascara)
-{
-    // Halves away from zero, as FormatFloat rounds.
-    const qint64 inteiro = qint64(std::round(valor));
-    const QString digitos = QString::number(qAbs(inteiro));
-    const QString preenchido = digitos.size() < mascara.size()
-        ? QString(mascara.size() - digitos.size(), QLatin1Char('0')) + digitos
-        : digitos;
-    return inteiro < 0 ? QLatin1Char('-') + preenchido : preenchido;
 }
 
 QString CodigoTransportadora(const QString& trCodTran, const QString& mascara)

@@ -35,10 +35,6 @@ double PrecoNaoNegativo(double preco);
 // A server text holding a whole number; 0 when it is not one.
 int InteiroOuZero(const QString& texto);
 
-// A number formatted with a code mask of "0"s (FormatFloat style: rounded, zero-padded to
-// the mask's length); an empty mask gives the plain integer.
-QString FormataComMascara(double valor, const QString& mascara);
-
 // The carrier code of the server ("text holding a number") with the carrier mask.
 // Raises std::invalid_argument when the text is not a number.
 QString CodigoTransportadora(const QString& trCodTran, const QString& mascara);

@@ -1,5 +1,7 @@
 #include "app/comum/CampoCodigo.h"
 
+#include "data/Texto.h"
+
 #include <QEvent>
 #include <QLineEdit>
 
@@ -7,15 +9,7 @@ QString FormataCodigo(const QString& texto, const QString& mascara)
 {
     bool numero = false;
     const qlonglong valor = texto.trimmed().toLongLong(&numero);
-    if (!numero)
-        return texto;
-    const int largura = int(mascara.count(QLatin1Char('0')));
-    QString digitos = QString::number(valor);
-    const bool negativo = digitos.startsWith(QLatin1Char('-'));
-    if (negativo)
-        digitos.remove(0, 1);
-    digitos = digitos.rightJustified(largura, QLatin1Char('0'));
-    return negativo ? QLatin1Char('-') + digitos : digitos;
+    return numero ? FormataComMascara(double(valor), mascara) : texto;
 }
 
 namespace {

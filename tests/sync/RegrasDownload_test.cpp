@@ -1,4 +1,5 @@
 #include "sync/DownloadDados.h"
+#include "data/Texto.h"
 #include "sync/RegrasDownload.h"
 
 #include <gtest/gtest.h>
