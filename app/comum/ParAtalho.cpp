@@ -1,18 +1,11 @@
 #include "app/comum/ParAtalho.h"
 
+#include "app/comum/RealceMouse.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
-
-void pinta(QLabel* rotulo, const QColor& cor)
-{
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::Active, QPalette::WindowText, cor);
-    paleta.setColor(QPalette::Inactive, QPalette::WindowText, cor);
-    rotulo->setPalette(paleta);
-}
 
 void sublinha(QLabel* rotulo, bool sublinhado)
 {
@@ -33,6 +26,7 @@ ParAtalho::ParAtalho(const QString& tecla, const QString& acao, QWidget* parent)
     layout->addWidget(tecla_);
     layout->addWidget(acao_);
     setCursor(Qt::PointingHandCursor);
+    new RealceMouse(this, [this](bool sobre) { destaca(sobre); }, [this] { executa(); });
     destaca(false);
 }
 
@@ -41,7 +35,7 @@ void ParAtalho::destaca(bool destacado)
     destacado_ = destacado;
     sublinha(tecla_, destacado);
     sublinha(acao_, destacado);
-    pinta(acao_, destacado ? QColor(Qt::blue) : QColor(0x00, 0x00, 0x80));
+    PintaTexto(acao_, destacado ? QColor(Qt::blue) : QColor(0x00, 0x00, 0x80));
 }
 
 bool ParAtalho::executa()
@@ -50,28 +44,4 @@ bool ParAtalho::executa()
         return false;
     Q_EMIT acionado();
     return true;
-}
-
-void ParAtalho::enterEvent(QEnterEvent* evento)
-{
-    destaca(true);
-    QWidget::enterEvent(evento);
-}
-
-void ParAtalho::leaveEvent(QEvent* evento)
-{
-    destaca(false);
-    QWidget::leaveEvent(evento);
-}
-
-void ParAtalho::mousePressEvent(QMouseEvent* evento)
-{
-    evento->setAccepted(evento->button() == Qt::LeftButton);
-}
-
-void ParAtalho::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
-        executa();
-    QWidget::mouseReleaseEvent(evento);
 }

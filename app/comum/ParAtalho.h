@@ -26,12 +26,6 @@ public:
 Q_SIGNALS:
     void acionado();
 
-protected:
-    void enterEvent(QEnterEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
-
 private:
     void destaca(bool destacado);
 

@@ -1,13 +1,14 @@
 #include "app/comum/RotuloLink.h"
 
 #include "app/Plataforma.h"
+#include "app/comum/RealceMouse.h"
 
 #include <QLineEdit>
-#include <QMouseEvent>
 
 RotuloLink::RotuloLink(const QString& texto, QWidget* parent) : QLabel(texto, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    new RealceMouse(this, [this](bool sobre) { destaca(sobre); }, [this] { Q_EMIT clicado(); });
     destaca(false);
 }
 
@@ -17,34 +18,7 @@ void RotuloLink::destaca(bool destacado)
     QFont fonte = font();
     fonte.setUnderline(destacado);
     setFont(fonte);
-    QPalette paleta = palette();
-    const QColor cor = destacado ? QColor(Qt::blue) : QColor(Qt::black);
-    paleta.setColor(QPalette::Active, QPalette::WindowText, cor);
-    paleta.setColor(QPalette::Inactive, QPalette::WindowText, cor);
-    setPalette(paleta);
-}
-
-void RotuloLink::enterEvent(QEnterEvent* evento)
-{
-    destaca(true);
-    QLabel::enterEvent(evento);
-}
-
-void RotuloLink::leaveEvent(QEvent* evento)
-{
-    destaca(false);
-    QLabel::leaveEvent(evento);
-}
-
-void RotuloLink::mousePressEvent(QMouseEvent* evento)
-{
-    evento->setAccepted(evento->button() == Qt::LeftButton);
-}
-
-void RotuloLink::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
-        Q_EMIT clicado();
+    PintaTexto(this, destacado ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 std::optional<QUrl> EnderecoEmail(const QString& email)
