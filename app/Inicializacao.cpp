@@ -80,7 +80,7 @@ FimInicializacao Inicializacao::executa(const QString& pastaPrograma)
         gravaVersao();
         if (!videoAdequado())
             return FimInicializacao::VideoInadequado;
-        leUsuario();
+        g_.CodCliente = leInteiro(QStringLiteral("Usuario"), QStringLiteral("USUARIOS"));
         fb::Comando qrAux1(c_.dbCorvanta);
         AplicaAtualizacoes(qrAux1);
         if (!leMascaras())
@@ -88,7 +88,7 @@ FimInicializacao Inicializacao::executa(const QString& pastaPrograma)
         g_.NomeComputador = plataforma_.nomeComputador().toUpper().left(20);
         if (!leParametros())
             return FimInicializacao::FalhaParametros;
-        leRepresentante();
+        g_.Representante = leInteiro(QStringLiteral("Representante"), QStringLiteral("REPRESENTANTES"));
     } catch (const std::exception& e) {
         // What no step guards (the local database missing or unreadable, a
         // cipher without its key) ends the start-up with the cause.
@@ -204,15 +204,17 @@ bool Inicializacao::videoAdequado()
     return true;
 }
 
-void Inicializacao::leUsuario()
+// The one value of a single-row table; 0 when the row is missing.
+int Inicializacao::leInteiro(const QString& coluna, const QString& tabela)
 {
     fb::Comando& q = c_.ConsultaLocal;
     q.limpa();
-    q.adiciona(QStringLiteral("SELECT Usuario"));
-    q.adiciona(QStringLiteral("  FROM USUARIOS"));
+    q.adiciona(QStringLiteral("SELECT ") + coluna);
+    q.adiciona(QStringLiteral("  FROM ") + tabela);
     q.abre(c_.transacaoLocal());
-    g_.CodCliente = q.fim() ? 0 : q.campo(QStringLiteral("Usuario")).inteiro();
+    const int valor = q.fim() ? 0 : q.campo(coluna).inteiro();
     q.fecha();
+    return valor;
 }
 
 // Opens the settings row; without one the program cannot work.
@@ -287,17 +289,6 @@ bool Inicializacao::leParametros()
         avisaFalhaParametros();
         return false;
     }
-}
-
-void Inicializacao::leRepresentante()
-{
-    fb::Comando& q = c_.ConsultaLocal;
-    q.limpa();
-    q.adiciona(QStringLiteral("SELECT Representante"));
-    q.adiciona(QStringLiteral("  FROM REPRESENTANTES"));
-    q.abre(c_.transacaoLocal());
-    g_.Representante = q.fim() ? 0 : q.campo(QStringLiteral("Representante")).inteiro();
-    q.fecha();
 }
 
 bool Inicializacao::carregaImagensECores()

@@ -50,10 +50,9 @@ private:
     void recifraSenhas();
     void gravaVersao();
     bool videoAdequado();
-    void leUsuario();
+    int leInteiro(const QString& coluna, const QString& tabela);
     bool leMascaras();
     bool leParametros();
-    void leRepresentante();
     bool carregaImagensECores();
 
     QString decifra(const QString& hexadecimal);
