@@ -378,13 +378,23 @@ void Comando::falhou(Transacao& transacao)
     }
 }
 
-void Comando::executa(Transacao& transacao)
+// Prepares and binds, then runs `passo`; a failure rolls an autocommit transaction back.
+void Comando::roda(Transacao& transacao, const std::function<void(ITransaction*)>& passo)
 {
     fecha();
     try {
         prepara(transacao);
         montaEntrada(transacao);
-        ITransaction* tra = transacao.handleParaComando();
+        passo(transacao.handleParaComando());
+    } catch (...) {
+        falhou(transacao);
+        throw;
+    }
+}
+
+void Comando::executa(Transacao& transacao)
+{
+    roda(transacao, [&](ITransaction* tra) {
         chama([&](ThrowStatusWrapper& s) {
             if (ehSelect_) {
                 // A select run for its effect only: open and drop it.
@@ -400,28 +410,18 @@ void Comando::executa(Transacao& transacao)
         fim_ = !temLinha_;
         transacaoAtual_ = &transacao;
         transacao.comandoConcluido();
-    } catch (...) {
-        falhou(transacao);
-        throw;
-    }
+    });
 }
 
 void Comando::abre(Transacao& transacao)
 {
-    fecha();
-    try {
-        prepara(transacao);
-        montaEntrada(transacao);
-        ITransaction* tra = transacao.handleParaComando();
+    roda(transacao, [&](ITransaction* tra) {
         chama([&](ThrowStatusWrapper& s) {
             cursor_ = comando_->openCursor(&s, tra, metaEntrada_, entrada_.data(), metaSaida_, 0);
         });
         transacaoAtual_ = &transacao;
         buscaProxima();
-    } catch (...) {
-        falhou(transacao);
-        throw;
-    }
+    });
 }
 
 bool Comando::buscaProxima()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -16,6 +17,7 @@ class IAttachment;
 class IMessageMetadata;
 class IResultSet;
 class IStatement;
+class ITransaction;
 }
 
 namespace fb {
@@ -108,6 +110,7 @@ private:
     friend class Campo;
 
     void prepara(Transacao& transacao);
+    void roda(Transacao& transacao, const std::function<void(Firebird::ITransaction*)>& passo);
     void liberaPreparo();
     void montaEntrada(Transacao& transacao);
     bool buscaProxima();

@@ -79,8 +79,9 @@ TEST(MontaFiltro, UmaLinhaPorCampoPreenchidoComValoresLigados)
         EXPECT_EQ(consulta.linhas, base + caso.linhas + QStringList{ordem}) << caso.nome;
         EXPECT_EQ(consulta.parametros, caso.parametros) << caso.nome;
         for (const auto& [nome, valor] : consulta.parametros) {
-            if (valor.toString().trimmed().size() >= 3)
+            if (valor.toString().trimmed().size() >= 3) {
                 EXPECT_FALSE(consulta.texto().contains(valor.toString())) << caso.nome << ": value pasted into the text";
+            }
         }
     }
 }
