@@ -1,9 +1,9 @@
 #include "app/Inicializacao.h"
 
-#include "app/Configuracoes.h"
-#include "app/Globais.h"
-#include "app/Mensagens.h"
-#include "app/Plataforma.h"
+#include "data/Configuracoes.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/Plataforma.h"
 #include "data/AtualizacaoBanco.h"
 #include "data/Compartilhados.h"
 #include "data/Texto.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Imagens.h"
+#include "ui/Imagens.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,10 @@
-#include "app/Configuracoes.h"
-#include "app/Globais.h"
+#include "data/Configuracoes.h"
+#include "data/Globais.h"
 #include "app/TelaInicial_f.h"
 #include "data/Compartilhados.h"
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
+#include "ui/MensagensDialogo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@ void definePastaDeBloqueio()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    MensagensDialogo dialogos;
+    defineMensagens(&dialogos);
     definePastaDeBloqueio();
     iniciaRecursos();
     const QString pasta = QCoreApplication::applicationDirPath() + QLatin1Char('/');

@@ -4,8 +4,8 @@
 //
 // Needs the rig (bench/run-download starts and stops it): CORVANTA_RIG_ENV names its rig.env.
 // CORVANTA_BENCH_PRODUTOS changes the catalogue size (50000).
-#include "app/Progresso.h"
-#include "app/Mensagens.h"
+#include "data/Progresso.h"
+#include "data/Mensagens.h"
 #include "data/CriacaoBanco.h"
 #include "data/Recursos.h"
 #include "data/fb/Comando.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comum/ConjuntoDados.h"
+#include "data/ConjuntoDados.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comum/Filtro.h"
+#include "data/Filtro.h"
 #include "catalogue/CalculoProdutos.h"
 #include "data/fb/Conexao.h"
 

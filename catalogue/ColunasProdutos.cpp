@@ -1,6 +1,6 @@
 #include "catalogue/ColunasProdutos.h"
 
-#include "app/comum/ConjuntoDados.h"
+#include "data/ConjuntoDados.h"
 
 #include <QColor>
 #include <QFont>

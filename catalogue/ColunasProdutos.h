@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comum/ModeloConjunto.h"
+#include "ui/ModeloConjunto.h"
 
 // The columns of the browser's main grid (DBGrid1) and of the similar products (dbGrid2).
 QList<ColunaGrade> ColunasGradeProdutos();

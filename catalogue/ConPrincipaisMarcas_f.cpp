@@ -1,8 +1,8 @@
 #include "catalogue/ConPrincipaisMarcas_f.h"
 
-#include "app/BotaoImagem.h"
-#include "app/Formularios.h"
-#include "app/Globais.h"
+#include "ui/BotaoImagem.h"
+#include "ui/Formularios.h"
+#include "data/Globais.h"
 #include "catalogue/ConProdutos_f.h"
 #include "catalogue/PainelMarcas.h"
 

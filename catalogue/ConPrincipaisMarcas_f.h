@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comum/TelaBase.h"
+#include "ui/TelaBase.h"
 
 #include <QPointer>
 

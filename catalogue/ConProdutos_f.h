@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/comum/Filtro.h"
-#include "app/comum/TelaBase.h"
+#include "data/Filtro.h"
+#include "ui/TelaBase.h"
 #include "catalogue/CalculoProdutos.h"
 #include "catalogue/ConsultaProdutos.h"
 

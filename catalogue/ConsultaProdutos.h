@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comum/Filtro.h"
+#include "data/Filtro.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "catalogue/PedidoEmDigitacao.h"
 
-#include "app/Formularios.h"
+#include "ui/Formularios.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "launcher/JanelaLancador.h"
 
-#include "app/Mensagens.h"
+#include "data/Mensagens.h"
 #include "launcher/Lancador.h"
 
 #include <QFileInfo>

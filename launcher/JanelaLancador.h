@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JanelaAnunciada.h"
+#include "data/JanelaAnunciada.h"
 
 #include <QWidget>
 

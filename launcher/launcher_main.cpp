@@ -1,12 +1,15 @@
 #include "data/Recursos.h"
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
+#include "ui/MensagensDialogo.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    MensagensDialogo dialogos;
+    defineMensagens(&dialogos);
     iniciaRecursos();
 
     // The caption is announced before the client starts, so its launcher check finds it.

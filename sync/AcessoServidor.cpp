@@ -1,6 +1,6 @@
 #include "sync/AcessoServidor.h"
 
-#include "app/Mensagens.h"
+#include "data/Mensagens.h"
 #include "data/Compartilhados.h"
 #include "data/Funcoes_f.h"
 #include "data/fb/ErroBanco.h"

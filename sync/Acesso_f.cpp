@@ -2,9 +2,9 @@
 
 #include "sync/ExecutaAcessoServidor.h"
 
-#include "app/Globais.h"
-#include "app/Mensagens.h"
-#include "app/Plataforma.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/Plataforma.h"
 #include "data/Compartilhados.h"
 #include "data/fb/ErroBanco.h"
 

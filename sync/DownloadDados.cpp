@@ -1,6 +1,6 @@
 #include "sync/DownloadDados.h"
 
-#include "app/Progresso.h"
+#include "data/Progresso.h"
 #include "data/fb/Comando.h"
 #include "data/fb/Conexao.h"
 #include "data/fb/Transacao.h"

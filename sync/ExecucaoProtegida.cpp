@@ -1,6 +1,6 @@
 #include "sync/ExecucaoProtegida.h"
 
-#include "app/Mensagens.h"
+#include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
 

@@ -1,7 +1,7 @@
 #include "sync/ExecutaAcessoServidor.h"
 
-#include "app/Globais.h"
-#include "app/Mensagens.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
 #include "data/Compartilhados.h"
 #include "sync/AcessoServidor.h"
 #include "sync/ProgressoAcesso.h"

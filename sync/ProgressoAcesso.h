@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Progresso.h"
+#include "data/Progresso.h"
 
 // The sign-in screen's progress: its label and bar, and the bar being shown or hidden.
 class ProgressoAcesso : public Progresso

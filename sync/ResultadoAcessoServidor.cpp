@@ -1,6 +1,6 @@
 #include "sync/ResultadoAcessoServidor.h"
 
-#include "app/Globais.h"
+#include "data/Globais.h"
 
 void ResultadoAcessoServidor::aplicaEm(Globais& g) const
 {

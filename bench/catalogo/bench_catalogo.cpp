@@ -6,8 +6,8 @@
 
 #include "GeradorCatalogo.h"
 
-#include "app/Globais.h"
-#include "app/comum/ConjuntoDados.h"
+#include "data/Globais.h"
+#include "data/ConjuntoDados.h"
 #include "catalogue/ConProdutos_f.h"
 #include "catalogue/ConsultaProdutos.h"
 #include "data/Compartilhados.h"

@@ -4,7 +4,7 @@
 // from CORVANTA_FB_SENHA, never from the command line. The shops' passwords are enciphered with
 // the key of the settings file. A file is written under a temporary name and moved into place
 // only when complete.
-#include "app/Configuracoes.h"
+#include "data/Configuracoes.h"
 #include "data/CriacaoBanco.h"
 #include "data/Recursos.h"
 #include "data/fb/ErroBanco.h"

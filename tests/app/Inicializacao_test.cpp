@@ -1,5 +1,5 @@
-#include "app/Configuracoes.h"
-#include "app/Globais.h"
+#include "data/Configuracoes.h"
+#include "data/Globais.h"
 #include "app/Inicializacao.h"
 #include "data/Compartilhados.h"
 #include "data/Criptografa.h"

@@ -1,6 +1,6 @@
 #include "catalogue/ConPrincipaisMarcas_f.h"
 
-#include "app/BotaoImagem.h"
+#include "ui/BotaoImagem.h"
 #include "catalogue/ConProdutos_f.h"
 #include "catalogue/PainelMarcas.h"
 #include "catalogue/TelaCatalogoTeste.h"

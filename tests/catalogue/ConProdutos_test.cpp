@@ -1,7 +1,7 @@
 #include "catalogue/ConProdutos_f.h"
 
-#include "app/comum/ConjuntoDados.h"
-#include "app/comum/ParAtalho.h"
+#include "data/ConjuntoDados.h"
+#include "ui/ParAtalho.h"
 #include "catalogue/ConPrincipaisMarcas_f.h"
 #include "catalogue/PedidoEmDigitacao.h"
 #include "catalogue/TelaCatalogoTeste.h"

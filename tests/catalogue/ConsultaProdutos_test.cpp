@@ -1,7 +1,7 @@
 #include "catalogue/ColunasProdutos.h"
 #include "catalogue/ConsultaProdutos.h"
 
-#include "app/comum/OrdemTitulo.h"
+#include "data/OrdemTitulo.h"
 #include "catalogue/CatalogoTeste.h"
 
 #include <QDate>

@@ -4,9 +4,9 @@
 // it, a program folder with a recognisable placeholder photo and a photo folder, the recording
 // message service, and the global state put back afterwards.
 
-#include "app/Globais.h"
-#include "app/comum/OrdemTitulo.h"
-#include "app/comum/TelaBase.h"
+#include "data/Globais.h"
+#include "data/OrdemTitulo.h"
+#include "ui/TelaBase.h"
 #include "catalogue/CatalogoTeste.h"
 #include "data/Compartilhados.h"
 #include "support/MensagensTeste.h"

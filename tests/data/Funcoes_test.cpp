@@ -1,4 +1,4 @@
-#include "app/Globais.h"
+#include "data/Globais.h"
 #include "data/Compartilhados.h"
 #include "data/Funcoes_f.h"
 #include "support/BancoTeste.h"

@@ -1,4 +1,4 @@
-#include "app/JanelaAnunciada.h"
+#include "data/JanelaAnunciada.h"
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
 #include "support/MensagensTeste.h"

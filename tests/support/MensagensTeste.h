@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Mensagens.h"
+#include "data/Mensagens.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Plataforma.h"
+#include "data/Plataforma.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/Globais.h"
+#include "data/Globais.h"
 #include "data/Compartilhados.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"

@@ -5,8 +5,8 @@
 // the cipher key from CORVANTA_CHAVE_CIFRA. Every label state is printed on its own line; with
 // --pausa-em the process prints "pausado" at that position of the products and waits to be
 // killed, so the test knows the download is half done.
-#include "app/Globais.h"
-#include "app/Mensagens.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
 #include "data/Compartilhados.h"
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"

@@ -1,7 +1,0 @@
-#include "app/Globais.h"
-
-Globais& Globais::atual()
-{
-    static Globais globais;
-    return globais;
-}

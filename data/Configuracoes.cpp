@@ -1,0 +1,129 @@
+#include "data/Configuracoes.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace {
+
+using Chave = Configuracoes::Chave;
+
+struct Definicao
+{
+    Chave chave;
+    const char* nome;
+    const char* padrao;
+};
+
+// The one table of settings and their built-in values.
+constexpr Definicao definicoes[] = {
+    {Chave::SenhaBancoLocal, "banco/senhaLocal", "lindworth"},
+    {Chave::ChaveCriptografia, "cifra/chave", "270413"},
+    {Chave::SenhaServidorCifrada, "servidor/senhaCifrada", "0B0301074E5B"},
+    {Chave::ServidorInternetHost, "servidor/hostInternet", "db.castova.com.br"},
+    {Chave::ServidorInternetBanco, "servidor/bancoInternet", "C:\\Castova\\dados\\CASTOVA.FDB"},
+    {Chave::ServidorRedeHost, "servidor/hostRede", "servidor"},
+    {Chave::ServidorLocalizacao, "servidor/localizacao", ""},
+    {Chave::FtpHost, "ftp/host", "ftp.corvanta.com.br"},
+    {Chave::FtpPorta, "ftp/porta", "21"},
+    {Chave::FtpUsuario, "ftp/usuario", "corvanta1"},
+    {Chave::FtpSenha, "ftp/senha", "Vetrano4471"},
+    {Chave::FtpUsuarioAlternativo, "ftp/usuarioAlternativo", "corvanta1"},
+    {Chave::FtpSenhaAlternativa, "ftp/senhaAlternativa", "plumtree739261"},
+    {Chave::FtpUsuarioAtualizaPrecos, "ftp/usuarioAtualizaPrecos", "qtlinkup"},
+    {Chave::FtpSenhaAtualizaPrecos, "ftp/senhaAtualizaPrecos", "Tolvar2846"},
+};
+
+constexpr bool tabelaNaOrdemDasChaves()
+{
+    std::size_t indice = 0;
+    for (const Definicao& definicao : definicoes) {
+        if (static_cast<std::size_t>(definicao.chave) != indice++)
+            return false;
+    }
+    return indice == static_cast<std::size_t>(Chave::Quantidade);
+}
+static_assert(tabelaNaOrdemDasChaves(), "one row per key, in the order of the keys");
+
+const Definicao& definicao(Chave chave)
+{
+    return definicoes[static_cast<std::size_t>(chave)];
+}
+
+} // namespace
+
+Configuracoes::Configuracoes()
+    : Configuracoes(caminhoPadrao())
+{
+}
+
+Configuracoes::Configuracoes(const QString& caminhoArquivo)
+    : caminho_(caminhoArquivo)
+{
+    const QSettings arquivo(caminho_, QSettings::IniFormat);
+    if (arquivo.status() != QSettings::NoError)
+        qWarning().noquote() << "Arquivo de configuracoes ilegivel, valores padrao em uso:" << caminho_;
+    for (const Definicao& d : definicoes) {
+        const QVariant valor = arquivo.value(QString::fromLatin1(d.nome));
+        // An unquoted value with commas comes back as a list: keep it whole.
+        valores_[static_cast<std::size_t>(d.chave)] =
+            !valor.isValid()                          ? QString::fromUtf8(d.padrao)
+            : valor.typeId() == QMetaType::QStringList ? valor.toStringList().join(QLatin1Char(','))
+                                                       : valor.toString();
+    }
+}
+
+QString Configuracoes::caminhoPadrao()
+{
+    const QString doAmbiente = qEnvironmentVariable("CORVANTA_CONFIG");
+    if (!doAmbiente.isEmpty())
+        return doAmbiente;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta.ini");
+}
+
+QString Configuracoes::caminho() const
+{
+    return caminho_;
+}
+
+QString Configuracoes::nome(Chave chave)
+{
+    return QString::fromLatin1(definicao(chave).nome);
+}
+
+QString Configuracoes::texto(Chave chave) const
+{
+    return valores_[static_cast<std::size_t>(chave)];
+}
+
+QString Configuracoes::senhaBancoLocal() const { return texto(Chave::SenhaBancoLocal); }
+QString Configuracoes::chaveCriptografia() const { return texto(Chave::ChaveCriptografia); }
+QString Configuracoes::senhaServidorCifrada() const { return texto(Chave::SenhaServidorCifrada); }
+QString Configuracoes::servidorInternetHost() const { return texto(Chave::ServidorInternetHost); }
+QString Configuracoes::servidorInternetBanco() const { return texto(Chave::ServidorInternetBanco); }
+QString Configuracoes::servidorRedeHost() const { return texto(Chave::ServidorRedeHost); }
+
+QString Configuracoes::servidorLocalizacaoInternet() const
+{
+    const QString inteira = texto(Chave::ServidorLocalizacao).trimmed();
+    if (!inteira.isEmpty())
+        return inteira;
+    return servidorInternetHost() + QLatin1Char(':') + servidorInternetBanco();
+}
+
+QString Configuracoes::ftpHost() const { return texto(Chave::FtpHost); }
+
+int Configuracoes::ftpPorta() const
+{
+    bool ok = false;
+    const int porta = texto(Chave::FtpPorta).trimmed().toInt(&ok);
+    if (ok && porta > 0 && porta <= 65535)
+        return porta;
+    return QString::fromLatin1(definicao(Chave::FtpPorta).padrao).toInt();
+}
+
+QString Configuracoes::ftpUsuario() const { return texto(Chave::FtpUsuario); }
+QString Configuracoes::ftpSenha() const { return texto(Chave::FtpSenha); }
+QString Configuracoes::ftpUsuarioAlternativo() const { return texto(Chave::FtpUsuarioAlternativo); }
+QString Configuracoes::ftpSenhaAlternativa() const { return texto(Chave::FtpSenhaAlternativa); }
+QString Configuracoes::ftpUsuarioAtualizaPrecos() const { return texto(Chave::FtpUsuarioAtualizaPrecos); }
+QString Configuracoes::ftpSenhaAtualizaPrecos() const { return texto(Chave::FtpSenhaAtualizaPrecos); }

@@ -1,0 +1,410 @@
+#include "data/ConjuntoDados.h"
+
+#include "data/fb/Comando.h"
+#include "data/fb/Conexao.h"
+#include "data/fb/ErroBanco.h"
+#include "data/fb/Motor.h"
+#include "data/fb/ParametrosNomeados.h"
+#include "data/fb/Transacao.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+// The positions of the blob columns of a select, from a prepare of its text, so that the load
+// can leave unwanted blobs unread (reading one costs a round trip).
+QSet<int> colunasBlob(fb::Comando& comando, fb::Transacao& transacao)
+{
+    QSet<int> blobs;
+    const QByteArray texto = fb::converteParametrosNomeados(comando.sql()).sql.toUtf8();
+    Firebird::IAttachment* anexo = comando.conexao().anexo();
+    Firebird::ITransaction* tra = transacao.handleParaComando();
+    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+        Firebird::IStatement* preparado =
+            anexo->prepare(&s, tra, 0, texto.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* saida = nullptr;
+        try {
+            saida = preparado->getOutputMetadata(&s);
+            const unsigned n = saida->getCount(&s);
+            for (unsigned i = 0; i < n; ++i) {
+                if ((saida->getType(&s, i) & ~1u) == SQL_BLOB)
+                    blobs.insert(int(i));
+            }
+        } catch (...) {
+            if (saida)
+                saida->release();
+            preparado->release();
+            throw;
+        }
+        saida->release();
+        preparado->free(&s);
+    });
+    return blobs;
+}
+
+void exigeIdentificador(const QString& nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!valido.match(nome).hasMatch())
+        throw fb::ErroBanco(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(nome));
+}
+
+} // namespace
+
+// ---- Linha ----
+
+QVariant ConjuntoDados::Linha::valor(const QString& coluna) const
+{
+    const int c = conjunto_.indiceColuna(coluna);
+    return c < 0 ? QVariant() : conjunto_.colunas_[size_t(c)].valor(id_);
+}
+
+double ConjuntoDados::Linha::numero(const QString& coluna) const
+{
+    const int c = conjunto_.indiceColuna(coluna);
+    return c < 0 ? 0 : conjunto_.colunas_[size_t(c)].numero(id_);
+}
+
+void ConjuntoDados::Linha::define(const QString& coluna, const QVariant& valor)
+{
+    const int c = conjunto_.indiceColuna(coluna);
+    Q_ASSERT_X(c >= 0, "ConjuntoDados::Linha::define", qPrintable(coluna));
+    if (c >= 0)
+        conjunto_.colunas_[size_t(c)].define(id_, valor);
+}
+
+// ---- ConjuntoDados ----
+
+ConjuntoDados::ConjuntoDados(QObject* parent) : QObject(parent) {}
+
+void ConjuntoDados::adicionaCalculado(const QString& coluna)
+{
+    calculados_ << coluna.toUpper();
+}
+
+void ConjuntoDados::defineCalculo(Calculo calculo)
+{
+    calculo_ = std::move(calculo);
+}
+
+void ConjuntoDados::limpa()
+{
+    colunas_.clear();
+    indices_.clear();
+    idsCalculados_.clear();
+    ordem_.clear();
+    posicoes_.clear();
+    situacoes_.clear();
+    colunasAlteradas_.clear();
+    originais_.clear();
+    exclusoes_.clear();
+    aberto_ = false;
+}
+
+void ConjuntoDados::fecha()
+{
+    Q_EMIT estruturaMudando();
+    limpa();
+    Q_EMIT estruturaMudou();
+}
+
+void ConjuntoDados::criaColunas(const QStringList& nomes)
+{
+    for (const QString& original : nomes) {
+        // A repeated name gets a suffix, so both columns stay reachable.
+        QString nome = original.toUpper();
+        for (int n = 1; indices_.contains(nome); ++n)
+            nome = original.toUpper() + QStringLiteral("_%1").arg(n);
+        indices_.insert(nome, int(colunas_.size()));
+        colunas_.emplace_back(nome);
+    }
+    for (const QString& nome : calculados_)
+        idsCalculados_.insert(indices_.value(nome));
+}
+
+void ConjuntoDados::carrega(fb::Comando& comando, fb::Transacao& transacao, const QStringList& blobsLidos)
+{
+    Q_EMIT estruturaMudando();
+    limpa();
+    try {
+        const QSet<int> blobs = colunasBlob(comando, transacao);
+        comando.abre(transacao);
+        const int lidas = comando.quantidadeCampos();
+        QStringList nomes;
+        for (int i = 0; i < lidas; ++i)
+            nomes << comando.nomeCampo(i);
+        criaColunas(nomes + calculados_);
+        std::vector<bool> ler(size_t(lidas), true);
+        for (int i : blobs)
+            ler[size_t(i)] = blobsLidos.contains(nomes.at(i), Qt::CaseInsensitive);
+        int id = 0;
+        for (; !comando.fim(); comando.proximo(), ++id) {
+            for (int i = 0; i < lidas; ++i)
+                colunas_[size_t(i)].acrescenta(ler[size_t(i)] ? comando.campo(i).valor() : QVariant());
+            for (size_t i = size_t(lidas); i < colunas_.size(); ++i)
+                colunas_[i].acrescenta(QVariant());
+            calcula(id);
+        }
+        comando.fecha();
+        ordem_.resize(size_t(id));
+        std::iota(ordem_.begin(), ordem_.end(), 0);
+        posicoes_ = ordem_;
+        situacoes_.assign(size_t(id), Situacao::Carregada);
+        aberto_ = true;
+    } catch (...) {
+        limpa();
+        Q_EMIT estruturaMudou();
+        throw;
+    }
+    Q_EMIT estruturaMudou();
+}
+
+void ConjuntoDados::calcula(int id)
+{
+    if (!calculo_)
+        return;
+    Linha linha(*this, id);
+    calculo_(linha);
+}
+
+QStringList ConjuntoDados::colunas() const
+{
+    QStringList nomes;
+    for (const ColunaDados& c : colunas_)
+        nomes << c.nome();
+    return nomes;
+}
+
+int ConjuntoDados::indiceColuna(const QString& coluna) const
+{
+    return indices_.value(coluna.toUpper(), -1);
+}
+
+QVariant ConjuntoDados::valor(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= quantidade() || coluna < 0 || coluna >= int(colunas_.size()))
+        return {};
+    return colunas_[size_t(coluna)].valor(ordem_[size_t(linha)]);
+}
+
+QVariant ConjuntoDados::valor(int linha, const QString& coluna) const
+{
+    return valor(linha, indiceColuna(coluna));
+}
+
+double ConjuntoDados::soma(const QString& coluna) const
+{
+    const int c = indiceColuna(coluna);
+    if (c < 0)
+        return 0;
+    double total = 0;
+    for (int id : ordem_)
+        total += colunas_[size_t(c)].numero(id);
+    return total;
+}
+
+void ConjuntoDados::ordena(const QString& coluna, bool descendente)
+{
+    const int c = indiceColuna(coluna);
+    if (c < 0)
+        return;
+    Q_EMIT estruturaMudando();
+    const ColunaDados& dados = colunas_[size_t(c)];
+    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
+        const int r = dados.compara(a, b);
+        return descendente ? r > 0 : r < 0;
+    });
+    reconstroiPosicoes(0);
+    Q_EMIT estruturaMudou();
+}
+
+int ConjuntoDados::localiza(const QString& coluna, const QString& texto) const
+{
+    const int c = indiceColuna(coluna);
+    if (c < 0)
+        return -1;
+    const QString procurado = texto.trimmed();
+    const ColunaDados& dados = colunas_[size_t(c)];
+    for (size_t p = 0; p < ordem_.size(); ++p) {
+        if (dados.comecaCom(ordem_[p], procurado))
+            return int(p);
+    }
+    return -1;
+}
+
+int ConjuntoDados::linhaDoMarcador(Marcador marcador) const
+{
+    if (marcador < 0 || marcador >= int(posicoes_.size()))
+        return -1;
+    return posicoes_[size_t(marcador)];
+}
+
+void ConjuntoDados::reconstroiPosicoes(int aPartirDe)
+{
+    for (size_t p = size_t(aPartirDe); p < ordem_.size(); ++p)
+        posicoes_[size_t(ordem_[p])] = int(p);
+}
+
+std::vector<QVariant> ConjuntoDados::valoresDaLinha(int id) const
+{
+    std::vector<QVariant> valores;
+    valores.reserve(colunas_.size());
+    for (const ColunaDados& c : colunas_)
+        valores.push_back(c.valor(id));
+    return valores;
+}
+
+int ConjuntoDados::insere()
+{
+    const int id = int(situacoes_.size());
+    const int linha = quantidade();
+    Q_EMIT linhaInserindo(linha);
+    for (ColunaDados& c : colunas_)
+        c.acrescenta(QVariant());
+    situacoes_.push_back(Situacao::Inserida);
+    colunasAlteradas_.insert(id, {});
+    ordem_.push_back(id);
+    posicoes_.push_back(linha);
+    calcula(id);
+    Q_EMIT linhaInserida(linha);
+    return linha;
+}
+
+void ConjuntoDados::define(int linha, const QString& coluna, const QVariant& valor)
+{
+    const int c = indiceColuna(coluna);
+    Q_ASSERT_X(c >= 0 && linha >= 0 && linha < quantidade(), "ConjuntoDados::define", qPrintable(coluna));
+    if (c < 0 || linha < 0 || linha >= quantidade())
+        return;
+    const int id = ordem_[size_t(linha)];
+    if (situacoes_[size_t(id)] == Situacao::Carregada) {
+        originais_.insert(id, valoresDaLinha(id));
+        situacoes_[size_t(id)] = Situacao::Alterada;
+    }
+    colunasAlteradas_[id].insert(c);
+    colunas_[size_t(c)].define(id, valor);
+    calcula(id);
+    Q_EMIT valorAlterado(linha);
+}
+
+void ConjuntoDados::exclui(int linha)
+{
+    if (linha < 0 || linha >= quantidade())
+        return;
+    const int id = ordem_[size_t(linha)];
+    Q_EMIT linhaExcluindo(linha);
+    switch (situacoes_[size_t(id)]) {
+    case Situacao::Carregada: exclusoes_.push_back(valoresDaLinha(id)); break;
+    case Situacao::Alterada: exclusoes_.push_back(originais_.take(id)); break;
+    case Situacao::Inserida: break;
+    }
+    colunasAlteradas_.remove(id);
+    ordem_.erase(ordem_.begin() + linha);
+    posicoes_[size_t(id)] = -1;
+    reconstroiPosicoes(linha);
+    Q_EMIT linhaExcluida(linha);
+}
+
+bool ConjuntoDados::temAlteracoes() const
+{
+    return !colunasAlteradas_.isEmpty() || !exclusoes_.empty();
+}
+
+void ConjuntoDados::aplicaAlteracoes(fb::Transacao& transacao, const QString& tabela, const QString& colunaChave)
+{
+    exigeIdentificador(tabela);
+    exigeIdentificador(colunaChave);
+    const int chave = indiceColuna(colunaChave);
+    if (chave < 0)
+        throw fb::ErroBanco(QStringLiteral("Coluna chave inexistente: %1").arg(colunaChave));
+
+    // One prepared statement per distinct text, reused for every row of the same shape.
+    std::map<QString, std::unique_ptr<fb::Comando>> preparados;
+    auto comandoPara = [&](const QString& sql) -> fb::Comando& {
+        auto& c = preparados[sql];
+        if (!c)
+            c = std::make_unique<fb::Comando>(transacao.conexao(), sql);
+        return *c;
+    };
+    auto exigeLinha = [&](const fb::Comando& comando, const QVariant& valorChave) {
+        if (comando.linhasAfetadas() == 0)
+            throw fb::ErroBanco(QStringLiteral("Registro não encontrado em %1: %2 = %3")
+                                    .arg(tabela, colunaChave, valorChave.toString()));
+    };
+    auto colunasGravadas = [&](int id) {
+        QList<int> lista;
+        for (int c : colunasAlteradas_.value(id)) {
+            if (!idsCalculados_.contains(c))
+                lista << c;
+        }
+        std::sort(lista.begin(), lista.end());
+        for (int c : lista)
+            exigeIdentificador(colunas_[size_t(c)].nome());
+        return lista;
+    };
+
+    const QString onde = QStringLiteral(" WHERE %1 = :CHAVE").arg(colunaChave);
+    for (const std::vector<QVariant>& excluida : exclusoes_) {
+        fb::Comando& comando = comandoPara(QStringLiteral("DELETE FROM %1").arg(tabela) + onde);
+        comando.parametro(QStringLiteral("CHAVE"), excluida[size_t(chave)]);
+        comando.executa(transacao);
+        exigeLinha(comando, excluida[size_t(chave)]);
+    }
+
+    QList<int> ids = colunasAlteradas_.keys();
+    std::sort(ids.begin(), ids.end());
+    QHash<int, QVariant> chavesNovas;
+    for (int id : ids) {
+        const QList<int> gravadas = colunasGravadas(id);
+        if (situacoes_[size_t(id)] == Situacao::Alterada) {
+            if (gravadas.isEmpty())
+                continue;
+            QStringList atribuicoes;
+            for (int i = 0; i < gravadas.size(); ++i)
+                atribuicoes << QStringLiteral("%1 = :V%2").arg(colunas_[size_t(gravadas[i])].nome()).arg(i);
+            fb::Comando& comando =
+                comandoPara(QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", "))) + onde);
+            for (int i = 0; i < gravadas.size(); ++i)
+                comando.parametro(QStringLiteral("V%1").arg(i), colunas_[size_t(gravadas[i])].valor(id));
+            const QVariant valorChave = originais_.value(id)[size_t(chave)];
+            comando.parametro(QStringLiteral("CHAVE"), valorChave);
+            comando.executa(transacao);
+            exigeLinha(comando, valorChave);
+        } else {
+            QStringList nomes, marcas;
+            for (int i = 0; i < gravadas.size(); ++i) {
+                nomes << colunas_[size_t(gravadas[i])].nome();
+                marcas << QStringLiteral(":V%1").arg(i);
+            }
+            const QString sql = gravadas.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(tabela, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            fb::Comando& comando = comandoPara(sql + QStringLiteral(" RETURNING %1").arg(colunaChave));
+            for (int i = 0; i < gravadas.size(); ++i)
+                comando.parametro(QStringLiteral("V%1").arg(i), colunas_[size_t(gravadas[i])].valor(id));
+            comando.executa(transacao);
+            chavesNovas.insert(id, comando.campo(0).valor());
+        }
+    }
+
+    // Everything was written: the rows become plain loaded rows.
+    for (auto it = chavesNovas.cbegin(); it != chavesNovas.cend(); ++it) {
+        colunas_[size_t(chave)].define(it.key(), it.value());
+        calcula(it.key());
+    }
+    for (int id : ids)
+        situacoes_[size_t(id)] = Situacao::Carregada;
+    colunasAlteradas_.clear();
+    originais_.clear();
+    exclusoes_.clear();
+    for (auto it = chavesNovas.cbegin(); it != chavesNovas.cend(); ++it) {
+        if (posicoes_[size_t(it.key())] >= 0)
+            Q_EMIT valorAlterado(posicoes_[size_t(it.key())]);
+    }
+}

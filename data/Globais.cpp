@@ -1,0 +1,7 @@
+#include "data/Globais.h"
+
+Globais& Globais::atual()
+{
+    static Globais globais;
+    return globais;
+}

@@ -1,0 +1,46 @@
+#include "ui/Formularios.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+QWidget* ultimoComNome(const QString& nome)
+{
+    const QString procurado = nome.toUpper();
+    QWidget* encontrado = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (janela->objectName().toUpper() != procurado || janela->property(PropriedadeEncerrada).toBool())
+            continue;
+        if (!encontrado
+            || janela->property(PropriedadeOrdem).toULongLong() > encontrado->property(PropriedadeOrdem).toULongLong())
+            encontrado = janela;
+    }
+    return encontrado;
+}
+
+} // namespace
+
+void NumeraTela(QWidget* tela)
+{
+    static quint64 ultima = 0;
+    tela->setProperty(PropriedadeOrdem, ++ultima);
+}
+
+bool FormExiste(const QString& nome)
+{
+    return ultimoComNome(nome) != nullptr;
+}
+
+bool FormAberto(const QString& nome)
+{
+    QWidget* janela = ultimoComNome(nome);
+    if (!janela)
+        return false;
+    janela->show();
+    if (janela->windowState() & Qt::WindowMinimized)
+        janela->setWindowState((janela->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    janela->raise();
+    janela->activateWindow();
+    return true;
+}
