@@ -219,9 +219,11 @@ TEST(MensagensDialogo, QuestionFromAWorkerThreadIsShownOnTheInterfaceThread)
     EXPECT_EQ(vista.texto, QStringLiteral("Continuar a transferência?"));
 }
 
-TEST(Mensagens, DialogServiceByDefaultAndInstalledOnesNestAndRestore)
+TEST(Mensagens, ConsoleServiceByDefaultDeclinesAndInstalledOnesNestAndRestore)
 {
-    ASSERT_NE(dynamic_cast<MensagensDialogo*>(&mensagens()), nullptr);
+    ASSERT_EQ(dynamic_cast<MensagensDialogo*>(&mensagens()), nullptr);
+    EXPECT_FALSE(mensagens().pergunta(QStringLiteral("Confirma?")));
+    EXPECT_EQ(mensagens().entrada(QStringLiteral("T"), QStringLiteral("R"), QStringLiteral("x")), std::nullopt);
     Mensagens* padrao = &mensagens();
     {
         MensagensTesteInstalado externo;

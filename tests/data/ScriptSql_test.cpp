@@ -1,4 +1,5 @@
 #include "data/ScriptSql.h"
+#include "CaminhosBuild.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "data/CriacaoBanco.h"
 #include "data/fb/ErroBanco.h"
 #include "support/Rig.h"
+#include "CaminhosBuild.h"
 
 #include <QFile>
 #include <QUuid>

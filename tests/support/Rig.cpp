@@ -1,4 +1,5 @@
 #include "support/Rig.h"
+#include "CaminhosBuild.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
+#include "CaminhosBuild.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
