@@ -31,6 +31,12 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpSenhaAlternativa, "ftp/senhaAlternativa", "plumtree739261"},
     {Chave::FtpUsuarioAtualizaPrecos, "ftp/usuarioAtualizaPrecos", "qtlinkup"},
     {Chave::FtpSenhaAtualizaPrecos, "ftp/senhaAtualizaPrecos", "Tolvar2846"},
+    {Chave::FtpTls, "ftp/tls", "quandoOferecido"},
+    {Chave::FtpCertificadosCa, "ftp/certificadosCa", ""},
+    {Chave::FtpPastaLocal, "ftp/pastaLocal", ""},
+    {Chave::FtpTempoLimite, "ftp/tempoLimite", "30"},
+    {Chave::ChavePublicaLancador, "lancador/chavePublica",
+     "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -127,3 +133,28 @@ QString Configuracoes::ftpUsuarioAlternativo() const { return texto(Chave::FtpUs
 QString Configuracoes::ftpSenhaAlternativa() const { return texto(Chave::FtpSenhaAlternativa); }
 QString Configuracoes::ftpUsuarioAtualizaPrecos() const { return texto(Chave::FtpUsuarioAtualizaPrecos); }
 QString Configuracoes::ftpSenhaAtualizaPrecos() const { return texto(Chave::FtpSenhaAtualizaPrecos); }
+
+Configuracoes::TlsFtp Configuracoes::ftpTls() const
+{
+    const QString modo = texto(Chave::FtpTls).trimmed();
+    if (modo.isEmpty() || modo.compare(QLatin1String("quandoOferecido"), Qt::CaseInsensitive) == 0)
+        return TlsFtp::QuandoOferecido;
+    if (modo.compare(QLatin1String("proibido"), Qt::CaseInsensitive) == 0)
+        return TlsFtp::Proibido;
+    // A value not understood asks for the safe side.
+    return TlsFtp::Exigido;
+}
+
+QString Configuracoes::ftpCertificadosCa() const { return texto(Chave::FtpCertificadosCa).trimmed(); }
+QString Configuracoes::ftpPastaLocal() const { return texto(Chave::FtpPastaLocal).trimmed(); }
+
+int Configuracoes::ftpTempoLimite() const
+{
+    bool ok = false;
+    const int segundos = texto(Chave::FtpTempoLimite).trimmed().toInt(&ok);
+    if (ok && segundos > 0)
+        return segundos;
+    return QString::fromLatin1(definicao(Chave::FtpTempoLimite).padrao).toInt();
+}
+
+QString Configuracoes::chavePublicaLancador() const { return texto(Chave::ChavePublicaLancador).trimmed(); }

@@ -45,6 +45,23 @@ public:
     QString ftpUsuarioAtualizaPrecos() const;
     QString ftpSenhaAtualizaPrecos() const;
 
+    // TLS on the FTP control and data connections: "quandoOferecido" (the
+    // default: used when the server offers it), "exigido", "proibido"; any
+    // other value counts as "exigido".
+    enum class TlsFtp { QuandoOferecido, Exigido, Proibido };
+    TlsFtp ftpTls() const;
+    // Certificate authorities for the FTP server's certificate, a PEM file;
+    // empty uses the system's.
+    QString ftpCertificadosCa() const;
+    // A local folder standing in for the FTP server (the demo): the same
+    // folder layout under it, no account needed. Empty uses the server.
+    QString ftpPastaLocal() const;
+    // Seconds an FTP connection, answer or stalled transfer may take.
+    int ftpTempoLimite() const;
+    // The Ed25519 public key (64 hexadecimal digits) that signs the launcher
+    // archive; the private key stays with the distributor.
+    QString chavePublicaLancador() const;
+
     enum class Chave {
         SenhaBancoLocal,
         ChaveCriptografia,
@@ -61,6 +78,11 @@ public:
         FtpSenhaAlternativa,
         FtpUsuarioAtualizaPrecos,
         FtpSenhaAtualizaPrecos,
+        FtpTls,
+        FtpCertificadosCa,
+        FtpPastaLocal,
+        FtpTempoLimite,
+        ChavePublicaLancador,
         Quantidade
     };
     // The key of a setting inside the file ("grupo/nome").

@@ -4,104 +4,11 @@
 #include "data/Mensagens.h"
 #include "data/Compartilhados.h"
 #include "sync/AcessoServidor.h"
-#include "sync/ProgressoAcesso.h"
+#include "sync/ServicosNaTela.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 #include <QThread>
-
-namespace {
-
-// How often, at most, the bar position is sent to the screen.
-constexpr qint64 IntervaloPosicaoMs = 50;
-
-// Runs on the worker: every call becomes a queued call on the screen's thread. Positions are
-// thinned out so a loop over many thousand rows does not flood the screen's event queue.
-class ProgressoNaTela : public ProgressoAcesso
-{
-public:
-    ProgressoNaTela(QObject* contexto, QLabel* lbAcesso, QProgressBar* pbProgresso)
-        : contexto_(contexto), lbAcesso_(lbAcesso), pbProgresso_(pbProgresso)
-    {
-        desdeUltimaPosicao_.start();
-    }
-
-    void texto(const QString& texto) override
-    {
-        naTela([l = lbAcesso_, texto] { if (l) l->setText(texto); });
-    }
-    void acrescenta(const QString& sufixo) override
-    {
-        naTela([l = lbAcesso_, sufixo] { if (l) l->setText(l->text() + sufixo); });
-    }
-    void maximo(int maximo) override
-    {
-        naTela([b = pbProgresso_, maximo] { if (b) b->setMaximum(maximo); });
-    }
-    void posicao(int posicao) override
-    {
-        if (posicao != 0 && desdeUltimaPosicao_.elapsed() < IntervaloPosicaoMs)
-            return;
-        desdeUltimaPosicao_.restart();
-        naTela([b = pbProgresso_, posicao] { if (b) b->setValue(posicao); });
-    }
-    void exibeBarra(bool visivel) override
-    {
-        naTela([b = pbProgresso_, visivel] { if (b) b->setVisible(visivel); });
-    }
-
-private:
-    template <typename F>
-    void naTela(F&& f)
-    {
-        QMetaObject::invokeMethod(contexto_, std::forward<F>(f), Qt::QueuedConnection);
-    }
-
-    QObject* contexto_;
-    QPointer<QLabel> lbAcesso_;
-    QPointer<QProgressBar> pbProgresso_;
-    QElapsedTimer desdeUltimaPosicao_;
-};
-
-// Runs on the worker: shows each message on the screen's thread and waits for the answer.
-class MensagensNaTela : public Mensagens
-{
-public:
-    MensagensNaTela(QObject* contexto, Mensagens& alvo) : contexto_(contexto), alvo_(alvo) {}
-
-    void informacao(const QString& texto) override { espera([&] { alvo_.informacao(texto); }); }
-    void aviso(const QString& texto) override { espera([&] { alvo_.aviso(texto); }); }
-    void erro(const QString& texto) override { espera([&] { alvo_.erro(texto); }); }
-    bool pergunta(const QString& texto) override
-    {
-        bool resposta = false;
-        espera([&] { resposta = alvo_.pergunta(texto); });
-        return resposta;
-    }
-    std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override
-    {
-        std::optional<QString> resposta;
-        espera([&] { resposta = alvo_.entrada(titulo, rotulo, inicial); });
-        return resposta;
-    }
-
-private:
-    template <typename F>
-    void espera(F&& f)
-    {
-        // Queued before the worker's end is reported, so the screen's loop always answers it.
-        QMetaObject::invokeMethod(contexto_, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
-
-    QObject* contexto_;
-    Mensagens& alvo_;
-};
-
-} // namespace
 
 ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pbProgresso, const QString& usuario,
                                               const QString& senha, Compartilhados& c)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class Mensagens;
+class OrigemArquivos;
+class ProgressoAcesso;
+namespace fb { class Conexao; }
+
+struct ResultadoAtualizaFotos
+{
+    bool concluida = false;
+    // Stopped from outside (the program closing); nothing was shown.
+    bool interrompida = false;
+    int baixados = 0;
+    // Names of the listing that were not fetched: not a plain "*.zip" name.
+    QStringList recusados;
+};
+
+// The product photo update: fetches from the photo folder every archive not fetched before
+// (recorded in ARQUIVOS_IMG once it arrived whole), unpacks every listed archive into the photo
+// folder and deletes the archives. Status texts and the byte progress of each archive go to
+// `progresso`; a failure is shown through `mensagens` and ends the run, keeping what arrived.
+class AtualizaFotos
+{
+public:
+    AtualizaFotos(fb::Conexao& local, OrigemArquivos& origem, ProgressoAcesso& progresso, Mensagens& mensagens,
+                  const std::atomic_bool* interromper = nullptr);
+
+    // `pastaServidor`: FtpPasta + "/imagens/"; `caminhoImagens`: the local photo folder.
+    ResultadoAtualizaFotos executa(const QString& pastaServidor, const QString& caminhoImagens);
+
+private:
+    bool jaBaixado(const QString& nome);
+    void registra(const QString& nome);
+    void baixaNovos(const QStringList& nomes, const QString& caminhoImagens, ResultadoAtualizaFotos& resultado);
+    void descompactaTodos(const QStringList& nomes, const QString& caminhoImagens);
+    void apagaTodos(const QStringList& nomes, const QString& caminhoImagens);
+    bool interrompido() const { return interromper_ && interromper_->load(); }
+
+    fb::Conexao& local_;
+    OrigemArquivos& origem_;
+    ProgressoAcesso& progresso_;
+    Mensagens& mensagens_;
+    const std::atomic_bool* interromper_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class OrigemArquivos;
+class ProgressoAcesso;
+struct ContaArquivos;
+
+inline const QString ArquivoLancador = QStringLiteral("ZuziroRevedav.zip");
+// The detached signature published beside the archive.
+inline const QString AssinaturaLancador = QStringLiteral("ZuziroRevedav.zip.sig");
+
+struct ResultadoAtualizaLancador
+{
+    bool instalado = false;
+    // What to tell the user, installed or not.
+    QString motivo;
+};
+
+// The launcher fetch of the update screens: fetches "ZuziroRevedav.zip" and its signature
+// "ZuziroRevedav.zip.sig" from `pastaServidor` into a temporary folder, and installs the
+// archive's files into `caminhoSistema` (with Descompacta, all or nothing) only when the
+// signature verifies against `chavePublicaHex` (Configuracoes::chavePublicaLancador()).
+// A missing, unsigned or tampered archive, or any failure, installs nothing and leaves the
+// program folder as it was. The texts go to `progresso` ("Acessando servidor:", " OK",
+// "Atualizando: ZuziroRevedav.zip", "Atualização OK"); its bar is shown during the fetch with
+// the archive's size as maximum and the bytes received as position.
+ResultadoAtualizaLancador AtualizaLancador(const ContaArquivos& conta, const QString& pastaServidor,
+                                           const QString& caminhoSistema, const QString& chavePublicaHex,
+                                           ProgressoAcesso& progresso);
+ResultadoAtualizaLancador AtualizaLancador(OrigemArquivos& origem, const QString& pastaServidor,
+                                           const QString& caminhoSistema, const QString& chavePublicaHex,
+                                           ProgressoAcesso& progresso);

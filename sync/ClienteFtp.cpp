@@ -1,0 +1,202 @@
+#include "sync/ClienteFtp.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+void iniciaCurl()
+{
+    // libcurl's global set-up is not thread-safe; every session runs it through here once.
+    static std::once_flag feito;
+    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Each segment percent-encoded, so a name cannot add a segment, a query or a command.
+QByteArray Codifica(const QString& caminho)
+{
+    QByteArray codificado;
+    for (const QString& parte : caminho.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        codificado += QUrl::toPercentEncoding(parte) + '/';
+    return codificado;
+}
+
+struct Escrita
+{
+    const std::function<bool(const char*, qint64)>* escreve;
+};
+
+size_t EscreveDados(char* dados, size_t tamanho, size_t quantidade, void* contexto)
+{
+    const auto* escrita = static_cast<Escrita*>(contexto);
+    const size_t n = tamanho * quantidade;
+    return (*escrita->escreve)(dados, qint64(n)) ? n : 0;
+}
+
+size_t AcumulaTexto(char* dados, size_t tamanho, size_t quantidade, void* contexto)
+{
+    const size_t n = tamanho * quantidade;
+    auto* texto = static_cast<QByteArray*>(contexto);
+    // A listing is names only; a server sending megabytes of it is refused.
+    if (texto->size() + qsizetype(n) > (qsizetype(8) << 20))
+        return 0;
+    texto->append(dados, qsizetype(n));
+    return n;
+}
+
+int InformaProgresso(void* contexto, curl_off_t total, curl_off_t recebidos, curl_off_t, curl_off_t)
+{
+    const auto* progresso = static_cast<const ProgressoBytes*>(contexto);
+    if (!*progresso || recebidos == 0)
+        return 0;
+    return (*progresso)(qint64(recebidos), qint64(total)) ? 0 : 1;
+}
+
+} // namespace
+
+ClienteFtp::ClienteFtp(const ContaArquivos& conta)
+    : conta_(conta)
+{
+    iniciaCurl();
+}
+
+ClienteFtp::~ClienteFtp()
+{
+    encerra();
+}
+
+CURL* ClienteFtp::sessao()
+{
+    if (curl_)
+        return curl_;
+    curl_ = curl_easy_init();
+    if (!curl_)
+        throw ErroOrigemArquivos(QStringLiteral("Falha na conexão com o servidor FTP: sem memória"));
+    const int limite = conta_.tempoLimiteSegundos > 0 ? conta_.tempoLimiteSegundos : 30;
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, erro_);
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl_, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
+    curl_easy_setopt(curl_, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, long(limite));
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limite));
+    // A transfer below 1 byte/s for the whole limit is taken as stalled.
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(limite));
+    // Passive mode (EPSV, then PASV); the server's PASV address is ignored for its control one.
+    curl_easy_setopt(curl_, CURLOPT_FTPPORT, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    long tls = CURLUSESSL_TRY;
+    if (conta_.tls == Configuracoes::TlsFtp::Exigido)
+        tls = CURLUSESSL_ALL;
+    else if (conta_.tls == Configuracoes::TlsFtp::Proibido)
+        tls = CURLUSESSL_NONE;
+    curl_easy_setopt(curl_, CURLOPT_USE_SSL, tls);
+    if (!conta_.certificadosCa.isEmpty())
+        curl_easy_setopt(curl_, CURLOPT_CAINFO, conta_.certificadosCa.toLocal8Bit().constData());
+    return curl_;
+}
+
+void ClienteFtp::preparaPedido(const QString& nome)
+{
+    CURL* curl = sessao();
+    const QByteArray endereco = "ftp://" + QUrl::toPercentEncoding(conta_.host, ":[]") + ':'
+                                + QByteArray::number(conta_.porta) + '/' + Codifica(pasta_)
+                                + (nome.isEmpty() ? QByteArray() : QUrl::toPercentEncoding(nome));
+    curl_easy_setopt(curl, CURLOPT_URL, endereco.constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    erro_[0] = '\0';
+}
+
+void ClienteFtp::executa(const QString& oQue)
+{
+    falhou(curl_easy_perform(curl_), oQue);
+}
+
+void ClienteFtp::falhou(int codigo, const QString& oQue)
+{
+    const auto resultado = CURLcode(codigo);
+    if (resultado == CURLE_OK)
+        return;
+    const QString detalhe = erro_[0] ? QString::fromUtf8(erro_) : QString::fromUtf8(curl_easy_strerror(resultado));
+    // A broken session is not reused: the next request connects again.
+    encerra();
+    throw ErroOrigemArquivos(QStringLiteral("Falha no servidor FTP (%1): %2").arg(oQue, detalhe.trimmed()));
+}
+
+void ClienteFtp::abrePasta(const QString& pasta)
+{
+    pasta_ = pasta;
+    // Connects, signs in and changes to the folder, without a listing.
+    preparaPedido({});
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    executa(QStringLiteral("acesso à pasta ") + pasta);
+}
+
+QStringList ClienteFtp::lista()
+{
+    preparaPedido({});
+    QByteArray texto;
+    curl_easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &AcumulaTexto);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &texto);
+    executa(QStringLiteral("listagem"));
+    QStringList nomes;
+    for (const QByteArray& linha : texto.split('\n')) {
+        const QByteArray nome = linha.endsWith('\r') ? linha.chopped(1) : linha;
+        if (!nome.isEmpty())
+            nomes << QString::fromUtf8(nome);
+    }
+    return nomes;
+}
+
+qint64 ClienteFtp::tamanho(const QString& nome)
+{
+    preparaPedido(nome);
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    const CURLcode resultado = curl_easy_perform(curl_);
+    if (resultado == CURLE_REMOTE_FILE_NOT_FOUND || resultado == CURLE_FTP_COULDNT_RETR_FILE)
+        return -1;
+    falhou(resultado, QStringLiteral("tamanho de ") + nome);
+    curl_off_t bytes = -1;
+    curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes);
+    return qint64(bytes);
+}
+
+void ClienteFtp::transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+                           const ProgressoBytes& progresso)
+{
+    preparaPedido(nome);
+    Escrita escrita{&escreve};
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &EscreveDados);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &escrita);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &InformaProgresso);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &progresso);
+    const CURLcode resultado = curl_easy_perform(curl_);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L);
+    // Stopped from this side (the writer or the progress said so): the caller knows why.
+    if (resultado == CURLE_ABORTED_BY_CALLBACK || resultado == CURLE_WRITE_ERROR) {
+        encerra();
+        return;
+    }
+    falhou(resultado, QStringLiteral("download de ") + nome);
+}
+
+void ClienteFtp::encerra()
+{
+    if (curl_) {
+        // Sends QUIT on a live control connection and closes it.
+        curl_easy_cleanup(curl_);
+        curl_ = nullptr;
+    }
+}

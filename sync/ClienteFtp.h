@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sync/OrigemArquivos.h"
+
+typedef void CURL;
+
+// An FTP session through libcurl: passive mode, one control connection kept for the whole
+// session, TLS as the account asks (used when offered, required or forbidden), every wait
+// bounded by the account's time limit (connection, each answer, a transfer that stalls).
+// The password goes to libcurl apart from the address and is never part of a message.
+class ClienteFtp : public OrigemArquivos
+{
+public:
+    explicit ClienteFtp(const ContaArquivos& conta);
+    ~ClienteFtp() override;
+    ClienteFtp(const ClienteFtp&) = delete;
+    ClienteFtp& operator=(const ClienteFtp&) = delete;
+
+    void abrePasta(const QString& pasta) override;
+    QStringList lista() override;
+    qint64 tamanho(const QString& nome) override;
+    void encerra() override;
+
+protected:
+    void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+                   const ProgressoBytes& progresso) override;
+
+private:
+    CURL* sessao();
+    void preparaPedido(const QString& nome);
+    void executa(const QString& oQue);
+    // Throws the failure of a request (a CURLcode) and drops the session; nothing when it worked.
+    void falhou(int codigo, const QString& oQue);
+
+    ContaArquivos conta_;
+    QString pasta_;
+    CURL* curl_ = nullptr;
+    char erro_[256] = {};
+};

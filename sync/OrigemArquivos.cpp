@@ -1,0 +1,166 @@
+#include "sync/OrigemArquivos.h"
+
+#include "sync/ClienteFtp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+ErroOrigemArquivos::ErroOrigemArquivos(const QString& mensagem)
+    : std::runtime_error(mensagem.toStdString())
+    , mensagem_(mensagem)
+{
+}
+
+namespace {
+
+// The folder standing in for the FTP server.
+class PastaLocal : public OrigemArquivos
+{
+public:
+    explicit PastaLocal(const QString& raiz) : raiz_(raiz) {}
+
+    void abrePasta(const QString& pasta) override
+    {
+        const QString caminho = QDir(raiz_).filePath(pasta);
+        if (!QFileInfo(caminho).isDir())
+            throw ErroOrigemArquivos(QStringLiteral("Pasta não localizada: ") + caminho);
+        pasta_ = caminho;
+    }
+
+    QStringList lista() override
+    {
+        return QDir(pasta_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    qint64 tamanho(const QString& nome) override
+    {
+        const QFileInfo info(caminho(nome));
+        return info.isFile() ? info.size() : -1;
+    }
+
+    void encerra() override { pasta_.clear(); }
+
+protected:
+    void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+                   const ProgressoBytes& progresso) override
+    {
+        QFile origem(caminho(nome));
+        if (!origem.open(QIODevice::ReadOnly))
+            throw ErroOrigemArquivos(QStringLiteral("Arquivo não localizado: ") + origem.fileName());
+        const qint64 total = origem.size();
+        QByteArray bloco(1 << 20, Qt::Uninitialized);
+        qint64 lidos = 0;
+        for (;;) {
+            const qint64 n = origem.read(bloco.data(), bloco.size());
+            if (n < 0)
+                throw ErroOrigemArquivos(QStringLiteral("Falha na leitura de ") + origem.fileName());
+            if (n == 0)
+                break;
+            if (!escreve(bloco.constData(), n))
+                return;
+            lidos += n;
+            if (progresso && !progresso(lidos, total))
+                return;
+        }
+    }
+
+private:
+    QString caminho(const QString& nome) const { return QDir(pasta_).filePath(nome); }
+
+    QString raiz_;
+    QString pasta_;
+};
+
+ErroOrigemArquivos FalhaGravacao(const QString& caminho)
+{
+    return ErroOrigemArquivos(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+}
+
+} // namespace
+
+void OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 esperado,
+                           const ProgressoBytes& progresso)
+{
+    // A fixed temporary name: what an interrupted run left is simply overwritten next time.
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QFile saida(parcial);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FalhaGravacao(parcial);
+    bool gravou = true;
+    bool interrompido = false;
+    try {
+        transfere(
+            nome,
+            [&](const char* dados, qint64 n) {
+                gravou = saida.write(dados, n) == n;
+                return gravou;
+            },
+            [&](qint64 recebidos, qint64 total) {
+                interrompido = progresso && !progresso(recebidos, total);
+                return !interrompido;
+            });
+    } catch (...) {
+        saida.close();
+        QFile::remove(parcial);
+        throw;
+    }
+    const bool fechou = saida.flush() && gravou;
+    const qint64 recebidos = saida.size();
+    saida.close();
+    if (!fechou || interrompido || (esperado >= 0 && recebidos != esperado)) {
+        QFile::remove(parcial);
+        if (!fechou)
+            throw FalhaGravacao(parcial);
+        if (interrompido)
+            throw ErroOrigemArquivos(QStringLiteral("Transferência interrompida: ") + nome);
+        throw ErroOrigemArquivos(QStringLiteral("Transferência incompleta: %1 (%2 de %3 bytes)")
+                                     .arg(nome).arg(recebidos).arg(esperado));
+    }
+    std::error_code erro;
+    std::filesystem::rename(std::filesystem::path(parcial.toStdU16String()),
+                            std::filesystem::path(destino.toStdU16String()), erro);
+    if (erro) {
+        QFile::remove(parcial);
+        throw FalhaGravacao(destino);
+    }
+}
+
+ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)
+{
+    ContaArquivos conta;
+    conta.host = configuracoes.ftpHost();
+    conta.porta = configuracoes.ftpPorta();
+    conta.usuario = configuracoes.ftpUsuario();
+    conta.senha = configuracoes.ftpSenha();
+    conta.tls = configuracoes.ftpTls();
+    conta.certificadosCa = configuracoes.ftpCertificadosCa();
+    conta.pastaLocal = configuracoes.ftpPastaLocal();
+    conta.tempoLimiteSegundos = configuracoes.ftpTempoLimite();
+    return conta;
+}
+
+std::unique_ptr<OrigemArquivos> CriaOrigemArquivos(const ContaArquivos& conta)
+{
+    if (!conta.pastaLocal.isEmpty())
+        return std::make_unique<PastaLocal>(conta.pastaLocal);
+    return std::make_unique<ClienteFtp>(conta);
+}
+
+bool NomeArquivoAceito(const QString& nome, const QString& extensao, int tamanhoMaximo)
+{
+    if (nome.size() <= extensao.size() || nome.size() > tamanhoMaximo)
+        return false;
+    if (!nome.endsWith(extensao, Qt::CaseInsensitive) || nome.startsWith(QLatin1Char('.')))
+        return false;
+    if (nome.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : nome) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return nome.trimmed() == nome;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/Configuracoes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// A failure of the file source: what the user is shown. Never carries a password.
+class ErroOrigemArquivos : public std::runtime_error
+{
+public:
+    explicit ErroOrigemArquivos(const QString& mensagem);
+    QString mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
+// Bytes received so far and the expected total (0 when unknown). Returning false interrupts.
+using ProgressoBytes = std::function<bool(qint64 recebidos, qint64 total)>;
+
+// Where the distributor's archives come from: its FTP server, or a local folder laid out the
+// same way (the demo). Folders are relative to the account's root, e.g. "Web/castova/imagens".
+class OrigemArquivos
+{
+public:
+    virtual ~OrigemArquivos() = default;
+
+    // Connects and enters the folder; later names are inside it.
+    virtual void abrePasta(const QString& pasta) = 0;
+    // The names in the folder, as the source gives them (unchecked: see NomeArquivoAceito).
+    virtual QStringList lista() = 0;
+    // Size in bytes; -1 when the file does not exist.
+    virtual qint64 tamanho(const QString& nome) = 0;
+    // Ends the session; a later abrePasta starts a new one.
+    virtual void encerra() = 0;
+
+    // Fetches a file to `destino`: written under a temporary name beside it and renamed only
+    // when it arrived whole (`esperado` bytes when known, -1 otherwise), so `destino` is
+    // either the complete file or untouched.
+    void baixa(const QString& nome, const QString& destino, qint64 esperado, const ProgressoBytes& progresso);
+
+protected:
+    // Writes the file's bytes through `escreve`, which returns false to stop.
+    virtual void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+                           const ProgressoBytes& progresso) = 0;
+};
+
+// How to reach the source: the FTP account, or a local folder in its place.
+struct ContaArquivos
+{
+    QString host;
+    int porta = 21;
+    QString usuario;
+    QString senha;
+    Configuracoes::TlsFtp tls = Configuracoes::TlsFtp::QuandoOferecido;
+    QString certificadosCa;
+    QString pastaLocal;
+    int tempoLimiteSegundos = 30;
+
+    // The default account of the settings (host, port, user and password) with their TLS,
+    // local folder and time limit.
+    static ContaArquivos daConfiguracao(const Configuracoes& configuracoes);
+};
+
+std::unique_ptr<OrigemArquivos> CriaOrigemArquivos(const ContaArquivos& conta);
+
+// A name from a listing that may become a local file name: a plain name ending in `extensao`
+// (any case), without separators, "..", drive or stream colons, control characters, leading
+// dot, and no longer than `tamanhoMaximo` characters.
+bool NomeArquivoAceito(const QString& nome, const QString& extensao, int tamanhoMaximo);
