@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/NomesFormularios.h"
 #include "ui/TelaBase.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@ class TConPrincipaisMarcas : public TelaBase
     Q_OBJECT
 
 public:
-    static inline const QString NomeForm = QStringLiteral("ConPrincipaisMarcas");
+    static inline const QString& NomeForm = NomesFormularios::ConPrincipaisMarcas;
     static inline const QString Instrucao = QStringLiteral("Click no logo para visualizar os produtos!");
 
     // The main screen's brands button: the open screen, or a new one.

@@ -1,19 +1,7 @@
 #include "catalogue/ConProdutos_f.h"
 
-#include "ui/Formularios.h"
-#include "data/Globais.h"
-#include "data/Mensagens.h"
-#include "ui/BuscaDigitada.h"
-#include "data/ConjuntoDados.h"
-#include "ui/DelegadoGrade.h"
-#include "data/FormatoValor.h"
-#include "ui/Grade.h"
-#include "ui/OrdenacaoGrade.h"
-#include "ui/PaineisPesquisa.h"
-#include "ui/ParAtalho.h"
-#include "catalogue/CargaProdutos.h"
 #include "catalogue/ColunasProdutos.h"
-#include "catalogue/ConsultaProdutos.h"
+#include "catalogue/DetalheProduto.h"
 #include "catalogue/FaixaEstoque.h"
 #include "catalogue/FotoProduto.h"
 #include "catalogue/ParametrosCatalogo.h"
@@ -21,20 +9,29 @@
 #include "catalogue/PrecoLiquido.h"
 #include "catalogue/QuantidadePedido.h"
 #include "data/Compartilhados.h"
-#include "data/fb/ErroBanco.h"
+#include "data/ConjuntoDados.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/fb/Comando.h"
+#include "data/fb/Transacao.h"
+#include "ui/AoSairDoCampo.h"
+#include "ui/CamposFormulario.h"
+#include "ui/Cores.h"
+#include "ui/DelegadoGrade.h"
+#include "ui/Formularios.h"
+#include "ui/Grade.h"
+#include "ui/ListaPesquisa.h"
+#include "ui/ParAtalho.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,40 +39,6 @@
 QPointer<TConProdutos> ConProdutos;
 
 namespace {
-
-const QString NenhumRegistro = QStringLiteral("Nenhum registro encontrado");
-const QColor Marinho(0x00, 0x00, 0x80);
-const QColor Vermelho(0xFF, 0x00, 0x00);
-
-// The code and words field is typed in upper case.
-class Maiusculas : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
-
-QLineEdit* campo(const QString& nome, int maximo, QWidget* pai)
-{
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setMaxLength(maximo);
-    return c;
-}
-
-QLineEdit* campoData(const QString& nome, QWidget* pai)
-{
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setInputMask(QStringLiteral("00/00/0000; "));
-    c->setFixedWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    c->setEnabled(false);
-    return c;
-}
 
 QCheckBox* marca(const QString& nome, const QString& texto, QWidget* pai)
 {
@@ -89,35 +52,6 @@ QLabel* rotulo(const QString& texto, QWidget* pai)
     auto* r = new QLabel(texto, pai);
     r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return r;
-}
-
-QLabel* valor(const QString& nome, QWidget* pai)
-{
-    auto* v = new QLabel(pai);
-    v->setObjectName(nome);
-    QFont fonte = v->font();
-    fonte.setBold(true);
-    v->setFont(fonte);
-    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->setMinimumWidth(40);
-    return v;
-}
-
-void pintaTexto(QLabel* rotulo, const QColor& cor)
-{
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::WindowText, cor.isValid() ? cor : QApplication::palette().color(QPalette::WindowText));
-    rotulo->setPalette(paleta);
-}
-
-QColor corDaFaixa(FaixaEstoque::Cor cor)
-{
-    switch (cor) {
-    case FaixaEstoque::Cor::Vermelho: return Vermelho;
-    case FaixaEstoque::Cor::Marinho: return Marinho;
-    case FaixaEstoque::Cor::Texto: break;
-    }
-    return {};
 }
 
 // A title band over a part of the screen.
@@ -136,13 +70,12 @@ QLabel* faixa(const QString& texto, QWidget* pai)
     return f;
 }
 
-QTableView* grade(const QString& nome, QWidget* pai)
+CargaConjunto::Preparo preparoDe(const CalculoProdutos& calculo)
 {
-    auto* g = new QTableView(pai);
-    g->setObjectName(nome);
-    g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    g->setWordWrap(false);
-    return g;
+    return [calculo](ConjuntoDados& conjunto) {
+        calculo.declara(conjunto);
+        conjunto.defineCalculo(calculo.calculo());
+    };
 }
 
 } // namespace
@@ -151,11 +84,7 @@ QTableView* grade(const QString& nome, QWidget* pai)
 
 TConProdutos* TConProdutos::Abre(Compartilhados& compartilhados, QWidget* dono)
 {
-    if (FormAberto(NomeForm) && ConProdutos)
-        return ConProdutos;
-    auto* tela = new TConProdutos(compartilhados, dono);
-    tela->show();
-    return tela;
+    return AbreUnica<TConProdutos>([&] { return new TConProdutos(compartilhados, dono); });
 }
 
 TConProdutos* TConProdutos::AbrePromocoes(Compartilhados& compartilhados, QWidget* dono)
@@ -166,7 +95,6 @@ TConProdutos* TConProdutos::AbrePromocoes(Compartilhados& compartilhados, QWidge
     else
         tela->chbPromocao->setChecked(true);
     tela->lbCtrlLClick();
-    tela->show();
     return tela;
 }
 
@@ -183,13 +111,11 @@ TConProdutos* TConProdutos::AbreFornecedor(Compartilhados& compartilhados, QWidg
 TConProdutos* TConProdutos::AbrePesquisando(Compartilhados& compartilhados, QWidget* dono,
                                             const std::function<void(TConProdutos&)>& filtra)
 {
-    if (FormAberto(NomeForm) && ConProdutos)
-        return ConProdutos;
-    auto* tela = new TConProdutos(compartilhados, dono);
-    filtra(*tela);
-    tela->lbCtrlLClick();
-    tela->show();
-    return tela;
+    return AbreUnica<TConProdutos>([&] { return new TConProdutos(compartilhados, dono); },
+                                   [&](TConProdutos& tela) {
+                                       filtra(tela);
+                                       tela.lbCtrlLClick();
+                                   });
 }
 
 // ---- construction ----
@@ -203,9 +129,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(1180, 820);
 
-    cdGrid1_ = new ConjuntoDados(this);
     cdGrid2_ = new ConjuntoDados(this);
-    carga_ = new CargaProdutos(c_.dbCorvanta.parametros(), this);
     tmSimilares_ = new QTimer(this);
     tmSimilares_->setSingleShot(true);
     tmSimilares_->setInterval(0);
@@ -213,74 +137,95 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     auto* layout = new QVBoxLayout(corpo());
     layout->setContentsMargins(8, 8, 8, 4);
     layout->setSpacing(6);
+    auto* painelFiltro = new QGroupBox(QStringLiteral("Pesquisa"), corpo());
+    auto* painelResultado = new QWidget(corpo());
 
-    painelFiltro_ = new QGroupBox(QStringLiteral("Pesquisa"), corpo());
-    montaFiltros(painelFiltro_);
-    layout->addWidget(painelFiltro_);
+    DefinicaoLista definicao;
+    definicao.classeTela = QStringLiteral("TConProdutos");
+    definicao.colunas = ColunasGradeProdutos();
+    definicao.consulta = [this] { return MontaConsultaProdutos(filtroAtual()); };
+    definicao.campoOrdem = CampoOrdemProdutos;
+    definicao.campoBusca = sCampo;
+    definicao.buscaSoNaGrade = true;
+    definicao.modo = PaineisPesquisa::Modo::Ambos;
+    definicao.tituloColorido = true;
+    definicao.linhasIniciais = LinhasIniciais;
+    definicao.campoChave = QStringLiteral("PRODUTO");
+    definicao.pageDownPesquisa = true;
+    definicao.localizarSempre = true;
+    definicao.criaModelo = [](ConjuntoDados* conjunto, QList<ColunaGrade> colunas, QObject* pai) {
+        return new ModeloProdutos(conjunto, std::move(colunas), pai);
+    };
+    // The margin of the moment the search runs prices the whole result, the rest included.
+    definicao.preparo = [this](ConjuntoDados& conjunto) {
+        preparoDe({Globais::atual().DescMax, LeMargem(edPercentualPreco->text()), true})(conjunto);
+    };
+    montaFiltros(painelFiltro);
+    lista_ = new ListaPesquisa(this, c_.dbCorvanta, painelFiltro, painelResultado, definicao);
+    DBGrid1 = lista_->grade();
+    lbCtrlL = lista_->criaPar(ListaPesquisa::Acao::Localizar, QStringLiteral("Ctrl + L "), QStringLiteral(" Localizar"), painelFiltro);
+    lbCtrlL->setObjectName(QStringLiteral("lbCtrlL"));
+    lbCtrlC = lista_->criaPar(ListaPesquisa::Acao::Fechar, QStringLiteral("Ctrl + C "), QStringLiteral(" Cancelar"), painelFiltro);
+    lbCtrlC->setObjectName(QStringLiteral("lbCtrlC"));
+    auto* pares = new QHBoxLayout;
+    pares->addStretch(1);
+    pares->addWidget(lbCtrlL);
+    pares->addSpacing(14);
+    pares->addWidget(lbCtrlC);
+    static_cast<QGridLayout*>(painelFiltro->layout())->addLayout(pares, 3, 0, 1, 9);
 
-    painelResultado_ = new QWidget(corpo());
-    auto* resultado = new QVBoxLayout(painelResultado_);
-    resultado->setContentsMargins(0, 0, 0, 0);
-    resultado->setSpacing(6);
-    DBGrid1 = grade(QStringLiteral("DBGrid1"), painelResultado_);
-    modelo1_ = new ModeloProdutos(cdGrid1_, ColunasGradeProdutos(), this);
-    DelegadoGrade* delegado1 = ConfiguraGrade(DBGrid1, modelo1_, true);
-    resultado->addWidget(DBGrid1, 3);
-
-    auto* inferior = new QHBoxLayout;
-    inferior->setSpacing(8);
-    auto* detalhe = new QGroupBox(QStringLiteral("Produto"), painelResultado_);
-    montaDetalhe(detalhe);
-    inferior->addWidget(detalhe, 1);
-    auto* foto = new QVBoxLayout;
-    imgProduto = new QLabel(painelResultado_);
-    imgProduto->setObjectName(QStringLiteral("imgProduto"));
-    imgProduto->setFixedSize(280, 210);
-    imgProduto->setAlignment(Qt::AlignCenter);
-    imgProduto->setFrameShape(QFrame::StyledPanel);
-    imgProduto->setAutoFillBackground(true);
-    QPalette fundoFoto = imgProduto->palette();
-    fundoFoto.setColor(QPalette::Window, Qt::white);
-    imgProduto->setPalette(fundoFoto);
-    foto->addWidget(imgProduto);
-    lbUltimaAtualizacao = new QLabel(painelResultado_);
-    lbUltimaAtualizacao->setObjectName(QStringLiteral("lbUltimaAtualizacao"));
-    lbUltimaAtualizacao->setAlignment(Qt::AlignCenter);
-    foto->addWidget(lbUltimaAtualizacao);
-    inferior->addLayout(foto);
-    resultado->addLayout(inferior);
-    resultado->addWidget(montaSimilares());
-    layout->addWidget(painelResultado_, 1);
+    layout->addWidget(painelFiltro);
+    layout->addWidget(montaResultado(painelResultado), 1);
     criaBarraStatus();
+    pintaEstoque(lista_->delegado(), lista_->modelo(), lista_->conjunto());
 
-    pintaEstoque(delegado1, modelo1_, &TConProdutos::cdGrid1_);
-    busca_ = new BuscaDigitada(DBGrid1, cdGrid1_, sCampo, this);
-
-    auto* ordenacao = new OrdenacaoGrade(DBGrid1, QStringLiteral("TConProdutos"),
-                                         [this](const QString& linha) { ordenaPor(linha); });
-    ordenacao->defineCampoDaColuna([this](int coluna) {
-        const QList<ColunaGrade>& colunas = modelo1_->colunas();
-        return coluna >= 0 && coluna < colunas.size() ? CampoOrdemProdutos(colunas.at(coluna).campo) : QString();
+    lista_->paineis()->observaFiltros({meCodigo, edNumOriginal, cbGrupo, edRazao_For, edCod_Produto_For, chbPromocao,
+                                       chbLancamento, chbCatalogo, chbDisponivel, chbIgnorarForaLinha, meLancI, meLancF,
+                                       edPercentualPreco});
+    lista_->paineis()->pesquisaAoSair({meCodigo, edNumOriginal, cbGrupo, edRazao_For, edCod_Produto_For, meLancI, meLancF});
+    // A search shows its first product at once, whatever ran it.
+    connect(lista_, &ListaPesquisa::pesquisou, this, [this](bool achou) {
+        if (achou)
+            mostraProduto(*lista_->conjunto(), 0);
     });
-
-    paineis_ = new PaineisPesquisa(painelFiltro_, painelResultado_, DBGrid1, PaineisPesquisa::Modo::Ambos, this);
-    paineis_->observaFiltros({meCodigo, edNumOriginal, cbGrupo, edRazao_For, edCod_Produto_For, chbPromocao,
-                              chbLancamento, chbCatalogo, chbDisponivel, chbIgnorarForaLinha, meLancI, meLancF,
-                              edPercentualPreco});
-    camposPesquisa_ = {meCodigo, edNumOriginal, cbGrupo, edRazao_For, edCod_Produto_For, meLancI, meLancF};
-    ligaEventos();
+    AoSairDoCampo(edPercentualPreco, [this] { ListaPesquisa::executa([this] { gravaPercentual(); }); });
+    connect(lista_, &ListaPesquisa::resultadoFechado, this, [this] {
+        tmSimilares_->stop();
+        cdGrid2_->fecha();
+        detalhe_->limpa();
+    });
+    connect(lista_, &ListaPesquisa::linhaMudou, this, &TConProdutos::linhaPrincipalMudou);
+    connect(lista_, &ListaPesquisa::selecionado, this, &TConProdutos::duploCliquePrincipal);
+    connect(dbGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { linhaSimilarMudou(atual.row()); });
+    connect(dbGrid2, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!cdGrid2_->vazio())
+            AdicionaItemPedido();
+    });
+    connect(chbLancamento, &QCheckBox::toggled, this, &TConProdutos::lancamentoMarcado);
+    connect(tmSimilares_, &QTimer::timeout, this, &TConProdutos::abreSimilaresDaLinha);
 
     // The settings go in before any search, so a browser opened already searching (launches,
     // promotions, a brand) prices with the stored margin and shows its first photo.
     const bool talmor = Globais::atual().EmpresaNome == QLatin1String("TALMOR");
-    DBGrid1->setColumnHidden(modelo1_->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
-    dbGrid2->setColumnHidden(modelo2_->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
+    DBGrid1->setColumnHidden(lista_->modelo()->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
+    dbGrid2->setColumnHidden(static_cast<ModeloConjunto*>(dbGrid2->model())->colunaDoCampo(QStringLiteral("MONTADORA")), !talmor);
     exibeFoto(FotoPadrao(Globais::atual().CaminhoSistema));
-    executa([this] { leParametros(); });
+    ListaPesquisa::executa([this] { leParametros(); });
     meCodigo->setFocus();
 }
 
 TConProdutos::~TConProdutos() = default;
+
+ConjuntoDados* TConProdutos::cdGrid1() const
+{
+    return lista_->conjunto();
+}
+
+const ConsultaMontada& TConProdutos::consultaAtual() const
+{
+    return lista_->consulta();
+}
 
 void TConProdutos::montaFiltros(QWidget* painel)
 {
@@ -288,15 +233,14 @@ void TConProdutos::montaFiltros(QWidget* painel)
     grade->setHorizontalSpacing(6);
     grade->setVerticalSpacing(6);
 
-    meCodigo = campo(QStringLiteral("meCodigo"), 100, painel);
-    meCodigo->setValidator(new Maiusculas(meCodigo));
-    edNumOriginal = campo(QStringLiteral("edNumOriginal"), 30, painel);
+    meCodigo = Campos::Maiusculo(QStringLiteral("meCodigo"), 100, painel);
+    edNumOriginal = Campos::Texto(QStringLiteral("edNumOriginal"), 30, painel);
     cbGrupo = new QComboBox(painel);
     cbGrupo->setObjectName(QStringLiteral("cbGrupo"));
     cbGrupo->setMinimumWidth(180);
-    edRazao_For = campo(QStringLiteral("edRazao_For"), 60, painel);
-    edCod_Produto_For = campo(QStringLiteral("edCod_Produto_For"), 20, painel);
-    edPercentualPreco = campo(QStringLiteral("edPercentualPreco"), 3, painel);
+    edRazao_For = Campos::Texto(QStringLiteral("edRazao_For"), 60, painel);
+    edCod_Produto_For = Campos::Texto(QStringLiteral("edCod_Produto_For"), 20, painel);
+    edPercentualPreco = Campos::Texto(QStringLiteral("edPercentualPreco"), 3, painel);
     edPercentualPreco->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \"]*")), edPercentualPreco));
     edPercentualPreco->setToolTip(
         QStringLiteral("Campo reservado para o cliente digitar a margem. Resultado na coluna % Preço(ao lado da Descrição)"));
@@ -309,7 +253,6 @@ void TConProdutos::montaFiltros(QWidget* painel)
     grade->addWidget(edNumOriginal, 0, 5);
     grade->addWidget(rotulo(QStringLiteral("Grupo:"), painel), 0, 6);
     grade->addWidget(cbGrupo, 0, 7, 1, 2);
-
     grade->addWidget(rotulo(QStringLiteral("Fornecedor:"), painel), 1, 0);
     grade->addWidget(edRazao_For, 1, 1, 1, 3);
     grade->addWidget(rotulo(QStringLiteral("Cód. Produto For.:"), painel), 1, 4);
@@ -323,134 +266,95 @@ void TConProdutos::montaFiltros(QWidget* painel)
     chbDisponivel = marca(QStringLiteral("chbDisponivel"), QStringLiteral("Disponível"), painel);
     chbIgnorarForaLinha = marca(QStringLiteral("chbIgnorarForaLinha"), QStringLiteral("Ignorar fora de linha"), painel);
     chbIgnorarForaLinha->setChecked(true);
-    meLancI = campoData(QStringLiteral("meLancI"), painel);
-    meLancF = campoData(QStringLiteral("meLancF"), painel);
+    meLancI = Campos::Data(QStringLiteral("meLancI"), painel);
+    meLancF = Campos::Data(QStringLiteral("meLancF"), painel);
+    meLancI->setEnabled(false);
+    meLancF->setEnabled(false);
 
     auto* marcas = new QHBoxLayout;
     marcas->setSpacing(10);
-    marcas->addWidget(chbPromocao);
-    marcas->addWidget(chbLancamento);
-    marcas->addWidget(meLancI);
-    marcas->addWidget(new QLabel(QStringLiteral("a"), painel));
-    marcas->addWidget(meLancF);
-    marcas->addSpacing(8);
-    marcas->addWidget(chbCatalogo);
-    marcas->addWidget(chbDisponivel);
-    marcas->addWidget(chbIgnorarForaLinha);
+    for (QWidget* w : std::initializer_list<QWidget*>{chbPromocao, chbLancamento, meLancI, new QLabel(QStringLiteral("a"), painel),
+                                                      meLancF, chbCatalogo, chbDisponivel, chbIgnorarForaLinha})
+        marcas->addWidget(w);
     marcas->addStretch(1);
-    lbCtrlL = new ParAtalho(QStringLiteral("Ctrl + L "), QStringLiteral(" Localizar"), painel);
-    lbCtrlL->setObjectName(QStringLiteral("lbCtrlL"));
-    lbCtrlC = new ParAtalho(QStringLiteral("Ctrl + C "), QStringLiteral(" Cancelar"), painel);
-    lbCtrlC->setObjectName(QStringLiteral("lbCtrlC"));
-    marcas->addWidget(lbCtrlL);
-    marcas->addSpacing(14);
-    marcas->addWidget(lbCtrlC);
     grade->addLayout(marcas, 2, 0, 1, 9);
     grade->setColumnStretch(1, 2);
     grade->setColumnStretch(5, 1);
     grade->setColumnStretch(8, 1);
-
-    registraAtalho(QLatin1Char('L'), lbCtrlL);
-    registraAtalho(QLatin1Char('C'), lbCtrlC);
 }
 
-void TConProdutos::montaDetalhe(QWidget* painel)
+QWidget* TConProdutos::montaResultado(QWidget* painel)
 {
-    auto* grade = new QGridLayout(painel);
-    grade->setHorizontalSpacing(8);
-    grade->setVerticalSpacing(2);
-    grade->setContentsMargins(10, 6, 10, 6);
-    lbCodigo = valor(QStringLiteral("lbCodigo"), painel);
-    lbEmb = valor(QStringLiteral("lbEmb"), painel);
-    lbUnidade = valor(QStringLiteral("lbUnidade"), painel);
-    lbPrecoL = valor(QStringLiteral("lbPrecoL"), painel);
-    lbPromocao = valor(QStringLiteral("lbPromocao"), painel);
-    lbCod_Original = valor(QStringLiteral("lbCod_Original"), painel);
-    lbDescricao = valor(QStringLiteral("lbDescricao"), painel);
-    lbDescricao2 = valor(QStringLiteral("lbDescricao2"), painel);
-    lbAplicacao = valor(QStringLiteral("lbAplicacao"), painel);
-    lbGrupo = valor(QStringLiteral("lbGrupo"), painel);
-    lbCod_Produto_For = valor(QStringLiteral("lbCod_Produto_For"), painel);
-    lbRazao_For = valor(QStringLiteral("lbRazao_For"), painel);
-    lbDisponivel = valor(QStringLiteral("lbDisponivel"), painel);
-    QFont grande = lbDisponivel->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.2);
-    lbDisponivel->setFont(grande);
+    auto* resultado = new QVBoxLayout(painel);
+    resultado->setContentsMargins(0, 0, 0, 0);
+    resultado->setSpacing(6);
+    resultado->addWidget(DBGrid1, 3);
 
-    const auto linha = [&](int l, const QString& a, QLabel* va, const QString& b, QLabel* vb) {
-        grade->addWidget(rotulo(a, painel), l, 0);
-        grade->addWidget(va, l, 1);
-        if (vb) {
-            grade->addWidget(rotulo(b, painel), l, 2);
-            grade->addWidget(vb, l, 3);
-        }
-    };
-    linha(0, QStringLiteral("Código:"), lbCodigo, QStringLiteral("Cód. Original:"), lbCod_Original);
-    linha(1, QStringLiteral("Emb.:"), lbEmb, QStringLiteral("Unid.:"), lbUnidade);
-    linha(2, QStringLiteral("Preço L.:"), lbPrecoL, QStringLiteral("Promoção:"), lbPromocao);
-    grade->addWidget(rotulo(QStringLiteral("Descrição:"), painel), 3, 0);
-    grade->addWidget(lbDescricao, 3, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Descrição 2:"), painel), 4, 0);
-    grade->addWidget(lbDescricao2, 4, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Aplicação:"), painel), 5, 0);
-    grade->addWidget(lbAplicacao, 5, 1, 1, 3);
-    linha(6, QStringLiteral("Grupo:"), lbGrupo, QStringLiteral("Cód. Produto For.:"), lbCod_Produto_For);
-    grade->addWidget(rotulo(QStringLiteral("Fornecedor:"), painel), 7, 0);
-    grade->addWidget(lbRazao_For, 7, 1, 1, 3);
-    grade->addWidget(lbDisponivel, 8, 0, 1, 4, Qt::AlignCenter);
-    grade->setColumnStretch(1, 1);
-    grade->setColumnStretch(3, 1);
-    grade->setRowStretch(8, 1);
+    auto* inferior = new QHBoxLayout;
+    inferior->setSpacing(8);
+    detalhe_ = new DetalheProduto(painel);
+    inferior->addWidget(detalhe_, 1);
+    lbCodigo = detalhe_->lbCodigo;
+    lbEmb = detalhe_->lbEmb;
+    lbUnidade = detalhe_->lbUnidade;
+    lbPrecoL = detalhe_->lbPrecoL;
+    lbPromocao = detalhe_->lbPromocao;
+    lbCod_Original = detalhe_->lbCod_Original;
+    lbDescricao = detalhe_->lbDescricao;
+    lbDescricao2 = detalhe_->lbDescricao2;
+    lbAplicacao = detalhe_->lbAplicacao;
+    lbGrupo = detalhe_->lbGrupo;
+    lbCod_Produto_For = detalhe_->lbCod_Produto_For;
+    lbRazao_For = detalhe_->lbRazao_For;
+    lbDisponivel = detalhe_->lbDisponivel;
+
+    auto* foto = new QVBoxLayout;
+    imgProduto = new QLabel(painel);
+    imgProduto->setObjectName(QStringLiteral("imgProduto"));
+    imgProduto->setFixedSize(280, 210);
+    imgProduto->setAlignment(Qt::AlignCenter);
+    imgProduto->setFrameShape(QFrame::StyledPanel);
+    imgProduto->setAutoFillBackground(true);
+    QPalette fundoFoto = imgProduto->palette();
+    fundoFoto.setColor(QPalette::Window, Qt::white);
+    imgProduto->setPalette(fundoFoto);
+    foto->addWidget(imgProduto);
+    lbUltimaAtualizacao = new QLabel(painel);
+    lbUltimaAtualizacao->setObjectName(QStringLiteral("lbUltimaAtualizacao"));
+    lbUltimaAtualizacao->setAlignment(Qt::AlignCenter);
+    foto->addWidget(lbUltimaAtualizacao);
+    inferior->addLayout(foto);
+    resultado->addLayout(inferior);
+    resultado->addWidget(montaSimilares(painel));
+    return painel;
 }
 
-QWidget* TConProdutos::montaSimilares()
+QWidget* TConProdutos::montaSimilares(QWidget* pai)
 {
-    auto* painel = new QWidget(painelResultado_);
+    auto* painel = new QWidget(pai);
     auto* layout = new QVBoxLayout(painel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(faixa(QStringLiteral("Produto Similar"), painel));
-    dbGrid2 = grade(QStringLiteral("dbGrid2"), painel);
+    dbGrid2 = new QTableView(painel);
+    dbGrid2->setObjectName(QStringLiteral("dbGrid2"));
+    dbGrid2->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    dbGrid2->setWordWrap(false);
     dbGrid2->setFixedHeight(112);
     CalculoProdutos{QString(), std::nullopt, false}.declara(*cdGrid2_);
-    modelo2_ = new ModeloProdutos(cdGrid2_, ColunasGradeSimilares(), this);
-    DelegadoGrade* delegado = ConfiguraGrade(dbGrid2, modelo2_, true);
-    pintaEstoque(delegado, modelo2_, &TConProdutos::cdGrid2_);
+    auto* modelo = new ModeloProdutos(cdGrid2_, ColunasGradeSimilares(), this);
+    pintaEstoque(ConfiguraGrade(dbGrid2, modelo, true), modelo, cdGrid2_);
     layout->addWidget(dbGrid2);
     return painel;
 }
 
-void TConProdutos::pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, ConjuntoDados* TConProdutos::*lista)
+void TConProdutos::pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, const ConjuntoDados* lista)
 {
     // The band was worked out when the row loaded; painting only reads it.
     static const QString SemEstoque = FaixaDoEstoque(0, QString()).grade;
     const int coluna = modelo->colunaDoCampo(QStringLiteral("DisponivelGrid"));
-    delegado->defineCorTexto([this, lista, coluna](int linha, int c) {
-        return c == coluna && (this->*lista)->texto(linha, QStringLiteral("DisponivelGrid")) == SemEstoque ? Vermelho : QColor();
-    });
-}
-
-void TConProdutos::ligaEventos()
-{
-    connect(lbCtrlL, &ParAtalho::acionado, this, &TConProdutos::lbCtrlLClick);
-    connect(lbCtrlC, &ParAtalho::acionado, this, &QWidget::close);
-    connect(paineis_, &PaineisPesquisa::filtroAlterado, this, [this] {
-        fechaListas();
-        limpaDetalhe();
-    });
-    connect(chbLancamento, &QCheckBox::toggled, this, &TConProdutos::lancamentoMarcado);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { linhaPrincipalMudou(atual.row()); });
-    connect(dbGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { linhaSimilarMudou(atual.row()); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TConProdutos::duploCliquePrincipal);
-    connect(dbGrid2, &QAbstractItemView::doubleClicked, this, &TConProdutos::duploCliqueSimilar);
-    connect(qApp, &QApplication::focusChanged, this, &TConProdutos::focoMudou);
-    connect(carga_, &CargaProdutos::carregada, this, &TConProdutos::listaCarregada);
-    connect(tmSimilares_, &QTimer::timeout, this, &TConProdutos::abreSimilaresDaLinha);
-    connect(carga_, &CargaProdutos::falhou, this, [this](int pedido, const QString& texto) {
-        if (pedido == pedido_)
-            mensagens().erro(texto);
+    delegado->defineCorTexto([lista, coluna](int linha, int c) {
+        return c == coluna && lista->texto(linha, QStringLiteral("DisponivelGrid")) == SemEstoque ? Cores::Vermelho : QColor();
     });
 }
 
@@ -486,173 +390,58 @@ FiltroProdutos TConProdutos::filtroAtual() const
     return f;
 }
 
-CalculoProdutos TConProdutos::calculoAtual() const
-{
-    return {Globais::atual().DescMax, LeMargem(edPercentualPreco->text()), true};
-}
-
-void TConProdutos::AbreqrGrid1()
-{
-    consulta_ = MontaConsultaProdutos(filtroAtual());
-    carregaLista();
-}
-
 void TConProdutos::lbCtrlLClick()
 {
-    if (ocupado_)
-        return;
-    ocupado_ = true;
-    executa([this] {
-        if (paineis_->pesquisa([this] { AbreqrGrid1(); return cdGrid1_->quantidade(); }, NenhumRegistro)) {
-            mostraFoto(0, *cdGrid1_);
-            MostraDetalhe(*cdGrid1_, 0);
-        }
-    });
-    ocupado_ = false;
-}
-
-void TConProdutos::carregaLista()
-{
-    ++pedido_;
-    carga_->descarta();
-    const CalculoProdutos calculo = calculoAtual();
-    auto primeiras = std::make_unique<ConjuntoDados>();
-    calculo.declara(*primeiras);
-    primeiras->defineCalculo(calculo.calculo());
-    fb::Comando comando(c_.dbCorvanta);
-    ComPrimeiras(consulta_, LinhasIniciais).aplicaEm(comando);
-    primeiras->carrega(comando, c_.transacaoLocal());
-    const bool incompleta = primeiras->quantidade() >= LinhasIniciais;
-    instalaLista(primeiras.release(), false);
-    if (incompleta)
-        carga_->carrega(consulta_, calculo, pedido_);
-}
-
-void TConProdutos::listaCarregada(int pedido, ConjuntoDados* conjunto)
-{
-    if (pedido != pedido_ || !cdGrid1_->aberto()) {
-        delete conjunto;
-        return;
-    }
-    instalaLista(conjunto, true);
-}
-
-void TConProdutos::instalaLista(ConjuntoDados* conjunto, bool mantemPosicao)
-{
-    const QModelIndex atual = DBGrid1->currentIndex();
-    const QVariant produto = atual.isValid() ? cdGrid1_->valor(atual.row(), QStringLiteral("PRODUTO")) : QVariant();
-    const int rolagem = DBGrid1->verticalScrollBar()->value();
-    const QByteArray cabecalho = DBGrid1->horizontalHeader()->saveState();
-
-    conjunto->setParent(this);
-    auto* modelo = new ModeloProdutos(conjunto, ColunasGradeProdutos(), this);
-    QItemSelectionModel* selecaoAntiga = DBGrid1->selectionModel();
-    ConjuntoDados* antigo = cdGrid1_;
-    ModeloProdutos* modeloAntigo = modelo1_;
-    cdGrid1_ = conjunto;
-    modelo1_ = modelo;
-
-    trocandoLista_ = true;
-    DBGrid1->setModel(modelo);
-    DBGrid1->horizontalHeader()->restoreState(cabecalho);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& linha) { linhaPrincipalMudou(linha.row()); });
-    delete busca_;
-    busca_ = new BuscaDigitada(DBGrid1, cdGrid1_, sCampo, this);
-    int linha = 0;
-    if (mantemPosicao && produto.isValid()) {
-        for (int i = 0; i < qMin(cdGrid1_->quantidade(), atual.row() + LinhasIniciais); ++i) {
-            if (cdGrid1_->valor(i, QStringLiteral("PRODUTO")) == produto) {
-                linha = i;
-                break;
-            }
-        }
-    }
-    if (!cdGrid1_->vazio())
-        DBGrid1->setCurrentIndex(modelo->index(linha, qMax(atual.column(), 0)));
-    if (mantemPosicao)
-        DBGrid1->verticalScrollBar()->setValue(rolagem);
-    trocandoLista_ = false;
-
-    delete selecaoAntiga;
-    delete modeloAntigo;
-    delete antigo;
-    if (!mantemPosicao || cdGrid1_->valor(linha, QStringLiteral("PRODUTO")) != produto)
-        linhaPrincipalMudou(cdGrid1_->vazio() ? -1 : linha);
-}
-
-void TConProdutos::fechaListas()
-{
-    ++pedido_;
-    carga_->descarta();
-    tmSimilares_->stop();
-    cdGrid1_->fecha();
-    cdGrid2_->fecha();
-}
-
-void TConProdutos::ordenaPor(const QString& linhaOrdem)
-{
-    if (consulta_.linhas.isEmpty())
-        return;
-    consulta_.trocaOrdem(linhaOrdem);
-    executa([this] { carregaLista(); });
+    lista_->pesquisa();
 }
 
 bool TConProdutos::carregandoLista() const
 {
-    return carga_->ocupada();
+    return lista_->carregando();
 }
 
 void TConProdutos::aguardaListaCompleta()
 {
-    carga_->aguarda();
+    lista_->aguardaCompleta();
 }
 
 // ---- current row ----
 
 void TConProdutos::linhaPrincipalMudou(int linha)
 {
-    if (trocandoLista_)
-        return;
     // The similar products load once the row has settled, so the rows are shown (and the
     // arrow keys answer) without waiting for that query.
     cdGrid2_->fecha();
     tmSimilares_->start();
-    if (linha >= 0 && DBGrid1->hasFocus()) {
-        mostraFoto(linha, *cdGrid1_);
-        MostraDetalhe(*cdGrid1_, linha);
-    }
+    if (linha >= 0 && DBGrid1->hasFocus())
+        mostraProduto(*lista_->conjunto(), linha);
 }
 
 void TConProdutos::abreSimilaresDaLinha()
 {
-    const int linha = DBGrid1->currentIndex().row();
-    if (linha >= 0 && cdGrid1_->aberto())
-        executa([this, linha] { abreSimilares(cdGrid1_->texto(linha, QStringLiteral("PR_SIMILAR"))); });
+    const int linha = lista_->linhaAtual();
+    const QString prSimilar = linha >= 0 ? lista_->conjunto()->texto(linha, QStringLiteral("PR_SIMILAR")) : QString();
+    if (prSimilar.isEmpty())
+        return;
+    ListaPesquisa::executa([&] {
+        fb::Comando comando(c_.dbCorvanta);
+        MontaConsultaSimilares(prSimilar).aplicaEm(comando);
+        cdGrid2_->defineCalculo(CalculoProdutos{Globais::atual().DescMax, std::nullopt, false}.calculo());
+        cdGrid2_->carrega(comando, c_.transacaoLocal());
+    });
 }
 
 void TConProdutos::linhaSimilarMudou(int linha)
 {
-    if (linha < 0 || !dbGrid2->hasFocus())
-        return;
-    mostraFoto(linha, *cdGrid2_);
-    MostraDetalhe(*cdGrid2_, linha);
+    if (linha >= 0 && dbGrid2->hasFocus())
+        mostraProduto(*cdGrid2_, linha);
 }
 
-void TConProdutos::abreSimilares(const QString& prSimilar)
-{
-    if (prSimilar.isEmpty())
-        return;
-    fb::Comando comando(c_.dbCorvanta);
-    MontaConsultaSimilares(prSimilar).aplicaEm(comando);
-    cdGrid2_->defineCalculo(CalculoProdutos{Globais::atual().DescMax, std::nullopt, false}.calculo());
-    cdGrid2_->carrega(comando, c_.transacaoLocal());
-}
-
-void TConProdutos::mostraFoto(int linha, const ConjuntoDados& conjunto)
+void TConProdutos::mostraProduto(const ConjuntoDados& conjunto, int linha)
 {
     xNomeImagem = conjunto.texto(linha, QStringLiteral("NOME_IMAGEM"));
     CarregaImagem();
+    detalhe_->mostra(conjunto, linha);
 }
 
 void TConProdutos::CarregaImagem()
@@ -672,55 +461,19 @@ void TConProdutos::exibeFoto(const FotoProduto& foto)
         imgProduto->setPixmap(foto.imagem);
 }
 
-void TConProdutos::MostraDetalhe(const ConjuntoDados& conjunto, int linha)
-{
-    const auto texto = [&](const char* coluna) { return conjunto.texto(linha, QLatin1String(coluna)); };
-    const auto formatado = [&](const char* coluna, Formato formato) {
-        return FormataValor(conjunto.valor(linha, QLatin1String(coluna)), formato);
-    };
-    lbCodigo->setText(texto("COD_PRODUTO"));
-    lbEmb->setText(formatado("EMBALAGEM", Formato::Quantidade));
-    lbUnidade->setText(texto("UNIDADE"));
-    lbPrecoL->setText(formatado("PrecoLiquidoGrid", Formato::Dinheiro));
-    lbPromocao->setText(formatado("PROMOCAO", Formato::Dinheiro));
-    lbCod_Original->setText(texto("COD_ORIGINAL"));
-    lbDescricao->setText(texto("DESCRICAO"));
-    lbDescricao2->setText(texto("DESCRICAO2"));
-    lbAplicacao->setText(texto("APLICACAO"));
-    lbGrupo->setText(texto("DESCRICAOGRUPO"));
-    lbCod_Produto_For->setText(texto("COD_PRODUTO_FOR"));
-    lbRazao_For->setText(texto("RAZAO_FOR"));
-    const FaixaEstoque faixa = FaixaDoEstoque(conjunto.valor(linha, QStringLiteral("ESTOQUE")).toDouble(), texto("ESTCON"));
-    lbDisponivel->setText(faixa.detalhe);
-    pintaTexto(lbDisponivel, corDaFaixa(faixa.corDetalhe));
-}
-
-void TConProdutos::limpaDetalhe()
-{
-    for (QLabel* l : {lbCodigo, lbEmb, lbUnidade, lbPrecoL, lbPromocao, lbCod_Original, lbDescricao, lbDescricao2,
-                      lbAplicacao, lbGrupo, lbCod_Produto_For, lbRazao_For, lbDisponivel})
-        l->clear();
-}
-
 // ---- adding to the order ----
 
 void TConProdutos::duploCliquePrincipal()
 {
-    const QModelIndex atual = DBGrid1->currentIndex();
-    if (!atual.isValid() || cdGrid1_->texto(atual.row(), QStringLiteral("COD_PRODUTO")).trimmed().isEmpty())
+    const int linha = lista_->linhaAtual();
+    const ConjuntoDados& lista = *lista_->conjunto();
+    if (linha < 0 || lista.texto(linha, QStringLiteral("COD_PRODUTO")).trimmed().isEmpty())
         return;
-    if (cdGrid1_->valor(atual.row(), QStringLiteral("PrecoLiquidoGrid")).toDouble() <= 0) {
+    if (lista.valor(linha, QStringLiteral("PrecoLiquidoGrid")).toDouble() <= 0) {
         mensagens().informacao(QStringLiteral("Produto não liberado para a venda."));
         return;
     }
-    if (!cdGrid1_->vazio())
-        AdicionaItemPedido();
-}
-
-void TConProdutos::duploCliqueSimilar()
-{
-    if (!cdGrid2_->vazio())
-        AdicionaItemPedido();
+    AdicionaItemPedido();
 }
 
 void TConProdutos::AdicionaItemPedido()
@@ -734,7 +487,7 @@ void TConProdutos::AdicionaItemPedido()
         return;
     }
     QTableView* origem = dbGrid2->hasFocus() ? dbGrid2 : DBGrid1;
-    ConjuntoDados* lista = origem == dbGrid2 ? cdGrid2_ : cdGrid1_;
+    const ConjuntoDados* lista = origem == dbGrid2 ? cdGrid2_ : lista_->conjunto();
     const int linha = origem->currentIndex().row();
     if (linha < 0)
         return;
@@ -768,25 +521,6 @@ void TConProdutos::lancamentoMarcado(bool marcado)
     }
 }
 
-void TConProdutos::focoMudou(QWidget* anterior, QWidget* atual)
-{
-    // Only a move inside this screen leaves a field; another window taking the focus does not.
-    if (!anterior || !atual || atual->window() != this || ocupado_)
-        return;
-    if (anterior == edPercentualPreco) {
-        executa([this] { gravaPercentual(); });
-        return;
-    }
-    if (!camposPesquisa_.contains(anterior) || pesquisaPendente_)
-        return;
-    // After the move, so the search's own focus change comes last.
-    pesquisaPendente_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pesquisaPendente_ = false;
-        lbCtrlLClick();
-    });
-}
-
 void TConProdutos::gravaPercentual()
 {
     ParametrosCatalogo(c_.dbCorvanta, c_.transacaoLocal()).gravaPercentual(LeMargem(edPercentualPreco->text()));
@@ -797,28 +531,21 @@ void TConProdutos::gravaPercentual()
 
 bool TConProdutos::teclaPrevia(QKeyEvent* evento)
 {
-    QWidget* foco = focusWidget();
-    const bool naGrade = foco == DBGrid1 || foco == dbGrid2;
-    const Qt::KeyboardModifiers modificadores = evento->modifiers() & ~Qt::KeypadModifier;
-    if (modificadores != Qt::NoModifier)
+    if ((evento->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     switch (evento->key()) {
     case Qt::Key_F5:
         close();
         return true;
-    case Qt::Key_PageDown:
-        if (naGrade)
-            return false;
-        lbCtrlLClick();
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!naGrade)
+        // The similar products add through the main row's release test, as a double-click does.
+        if (focusWidget() != dbGrid2)
             return false;
         duploCliquePrincipal();
         return true;
     default:
-        return foco == DBGrid1 && busca_->tecla(evento, foco);
+        return false;
     }
 }
 
@@ -828,18 +555,8 @@ void TConProdutos::closeEvent(QCloseEvent* evento)
     if (!evento->isAccepted())
         return;
     if (edPercentualPreco->text() != percentualGravado_)
-        executa([this] { gravaPercentual(); });
-    ++pedido_;
-    carga_->descarta();
-    if (!FormAberto(QStringLiteral("IncAltPedVendas")))
-        FormAberto(QStringLiteral("ConPrincipaisMarcas"));
-}
-
-void TConProdutos::executa(const std::function<void()>& passo)
-{
-    try {
-        passo();
-    } catch (const fb::ErroBanco& erro) {
-        mensagens().erro(erro.texto());
-    }
+        ListaPesquisa::executa([this] { gravaPercentual(); });
+    lista_->fecha();
+    if (!FormAberto(NomesFormularios::IncAltPedVendas))
+        FormAberto(NomesFormularios::ConPrincipaisMarcas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Filtro.h"
+#include "ui/NomesFormularios.h"
 #include "ui/TelaBase.h"
 #include "catalogue/CalculoProdutos.h"
 #include "catalogue/ConsultaProdutos.h"
@@ -9,15 +10,12 @@
 
 #include <functional>
 
-class BuscaDigitada;
-class CargaProdutos;
-class DelegadoGrade;
-class ModeloConjunto;
 class Compartilhados;
 class ConjuntoDados;
-struct FotoProduto;
-class ModeloProdutos;
-class PaineisPesquisa;
+class DelegadoGrade;
+class DetalheProduto;
+class ListaPesquisa;
+class ModeloConjunto;
 class ParAtalho;
 class QCheckBox;
 class QComboBox;
@@ -25,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QTimer;
+struct FotoProduto;
 
 // The product browser: searches the local catalogue, shows net prices, stock bands, the shop's
 // resale price, photo, details and similar products, and adds the current product to the open
@@ -34,7 +33,7 @@ class TConProdutos : public TelaBase
     Q_OBJECT
 
 public:
-    static inline const QString NomeForm = QStringLiteral("ConProdutos");
+    static inline const QString& NomeForm = NomesFormularios::ConProdutos;
     // Rows shown at once; a larger result goes on loading behind them.
     static constexpr int LinhasIniciais = 60;
 
@@ -75,7 +74,7 @@ public:
     // Lists.
     QTableView* DBGrid1;
     QTableView* dbGrid2;
-    ConjuntoDados* cdGrid1() const { return cdGrid1_; }
+    ConjuntoDados* cdGrid1() const;
     ConjuntoDados* cdGrid2() const { return cdGrid2_; }
 
     // Details of the current product.
@@ -98,15 +97,13 @@ public:
     QString xNomeImagem;
     const QString sCampo = QStringLiteral("DESCRICAO");
 
-    // Rebuilds the statement from the filters and opens the main list.
-    void AbreqrGrid1();
     // The search (Ctrl+L): the list, then the grid, photo and details, or "Nenhum registro encontrado".
     void lbCtrlLClick();
     void CarregaImagem();
     // Adds the current product to the open order (Enter, double-click).
     void AdicionaItemPedido();
     // The statement of the main list as it last ran.
-    const ConsultaMontada& consultaAtual() const { return consulta_; }
+    const ConsultaMontada& consultaAtual() const;
     // Waits until the whole of the last result is in the main list.
     void aguardaListaCompleta();
     // True while the rest of a large result is still loading.
@@ -118,55 +115,28 @@ protected:
 
 private:
     void montaFiltros(QWidget* painel);
-    void montaDetalhe(QWidget* painel);
-    QWidget* montaSimilares();
-    void ligaEventos();
+    QWidget* montaResultado(QWidget* painel);
+    QWidget* montaSimilares(QWidget* pai);
     // The stock cell of a list is red while it reads "Não Disponível".
-    void pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, ConjuntoDados* TConProdutos::*lista);
+    static void pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, const ConjuntoDados* lista);
     void leParametros();
     FiltroProdutos filtroAtual() const;
-    CalculoProdutos calculoAtual() const;
-
-    void carregaLista();
-    void instalaLista(ConjuntoDados* conjunto, bool mantemPosicao);
-    void listaCarregada(int pedido, ConjuntoDados* conjunto);
-    void fechaListas();
-    void ordenaPor(const QString& linhaOrdem);
 
     void linhaPrincipalMudou(int linha);
     void linhaSimilarMudou(int linha);
     void abreSimilaresDaLinha();
-    void abreSimilares(const QString& prSimilar);
-    void MostraDetalhe(const ConjuntoDados& conjunto, int linha);
-    void limpaDetalhe();
-    void mostraFoto(int linha, const ConjuntoDados& conjunto);
+    void mostraProduto(const ConjuntoDados& conjunto, int linha);
     void exibeFoto(const FotoProduto& foto);
 
     void duploCliquePrincipal();
-    void duploCliqueSimilar();
-    void focoMudou(QWidget* anterior, QWidget* atual);
     void lancamentoMarcado(bool marcado);
     void gravaPercentual();
-    // Runs a step; a database failure is shown with the engine's own text and ends the step.
-    void executa(const std::function<void()>& passo);
 
     Compartilhados& c_;
-    ConjuntoDados* cdGrid1_ = nullptr;
+    ListaPesquisa* lista_ = nullptr;
+    DetalheProduto* detalhe_ = nullptr;
     ConjuntoDados* cdGrid2_ = nullptr;
-    ModeloProdutos* modelo1_ = nullptr;
-    ModeloProdutos* modelo2_ = nullptr;
-    BuscaDigitada* busca_ = nullptr;
-    PaineisPesquisa* paineis_ = nullptr;
-    CargaProdutos* carga_ = nullptr;
     QTimer* tmSimilares_ = nullptr;
-    QWidget* painelFiltro_ = nullptr;
-    QWidget* painelResultado_ = nullptr;
-    QList<QWidget*> camposPesquisa_;
-    ConsultaMontada consulta_;
-    int pedido_ = 0;
-    bool ocupado_ = false;
-    bool trocandoLista_ = false;
-    bool pesquisaPendente_ = false;
     QString percentualGravado_;
 };
 

@@ -146,14 +146,6 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
     return consulta;
 }
 
-ConsultaMontada ComPrimeiras(const ConsultaMontada& consulta, int linhas)
-{
-    ConsultaMontada primeiras = consulta;
-    if (!primeiras.linhas.isEmpty() && primeiras.linhas.first().startsWith(QLatin1String("SELECT ")))
-        primeiras.linhas.first().insert(7, QStringLiteral("FIRST %1 ").arg(linhas));
-    return primeiras;
-}
-
 QString LinhaOrdemProdutos()
 {
     return QStringLiteral(" ORDER BY p.DESCRICAO");

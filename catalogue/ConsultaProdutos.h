@@ -29,10 +29,6 @@ struct FiltroProdutos
 // A launch date that is filled but not a real date matches no product.
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro);
 
-// The same statement reading only its first rows ("SELECT FIRST n ..."), to show a result at
-// once while the whole of it loads.
-ConsultaMontada ComPrimeiras(const ConsultaMontada& consulta, int linhas);
-
 // The ORDER BY line every search starts with.
 QString LinhaOrdemProdutos();
 

@@ -1,13 +1,14 @@
 #include "catalogue/PedidoEmDigitacao.h"
 
 #include "ui/Formularios.h"
+#include "ui/NomesFormularios.h"
 
 #include <QApplication>
 #include <QWidget>
 
 PedidoEmDigitacao* PedidoAberto()
 {
-    static const QString Nome = QStringLiteral("IncAltPedVendas");
+    const QString& Nome = NomesFormularios::IncAltPedVendas;
     if (!FormExiste(Nome))
         return nullptr;
     PedidoEmDigitacao* pedido = nullptr;

@@ -106,6 +106,27 @@ void ConjuntoDados::limpa()
     aberto_ = false;
 }
 
+void ConjuntoDados::substitui(ConjuntoDados& outro)
+{
+    Q_EMIT estruturaMudando();
+    colunas_ = std::move(outro.colunas_);
+    indices_ = std::move(outro.indices_);
+    calculados_ = std::move(outro.calculados_);
+    idsCalculados_ = std::move(outro.idsCalculados_);
+    calculo_ = std::move(outro.calculo_);
+    aberto_ = outro.aberto_;
+    ordem_ = std::move(outro.ordem_);
+    posicoes_ = std::move(outro.posicoes_);
+    situacoes_ = std::move(outro.situacoes_);
+    colunasAlteradas_ = std::move(outro.colunasAlteradas_);
+    originais_ = std::move(outro.originais_);
+    exclusoes_ = std::move(outro.exclusoes_);
+    outro.limpa();
+    outro.calculados_.clear();
+    outro.calculo_ = nullptr;
+    Q_EMIT estruturaMudou();
+}
+
 void ConjuntoDados::fecha()
 {
     Q_EMIT estruturaMudando();

@@ -65,6 +65,9 @@ public:
     // Opens the statement, reads every row and closes it. Blob columns are read only when named
     // in blobsLidos; the others stay null (one round trip less per row).
     void carrega(fb::Comando& comando, fb::Transacao& transacao, const QStringList& blobsLidos = {});
+    // Takes the rows, columns and computation of another dataset (loaded elsewhere, perhaps on
+    // another thread) in place, so the models and views over this one stay; `outro` is left closed.
+    void substitui(ConjuntoDados& outro);
     // Drops the rows and any pending change.
     void fecha();
     bool aberto() const { return aberto_; }

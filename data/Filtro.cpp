@@ -117,3 +117,11 @@ ConsultaMontada MontaFiltro(const QStringList& linhasBase, const QList<CondicaoF
     consulta.linhas << linhaOrdem;
     return consulta;
 }
+
+ConsultaMontada ComPrimeiras(const ConsultaMontada& consulta, int linhas)
+{
+    ConsultaMontada primeiras = consulta;
+    if (!primeiras.linhas.isEmpty() && primeiras.linhas.first().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        primeiras.linhas.first().insert(7, QStringLiteral("FIRST %1 ").arg(linhas));
+    return primeiras;
+}

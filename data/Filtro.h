@@ -54,3 +54,7 @@ struct ConsultaMontada
 // column that does not name its table already.
 ConsultaMontada MontaFiltro(const QStringList& linhasBase, const QList<CondicaoFiltro>& condicoes,
                             const QString& linhaOrdem, const QString& alias = {});
+
+// The same statement reading only its first rows ("SELECT FIRST n ..."), to show a result at
+// once while the whole of it loads.
+ConsultaMontada ComPrimeiras(const ConsultaMontada& consulta, int linhas);

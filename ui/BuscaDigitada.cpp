@@ -15,7 +15,8 @@ BuscaDigitada::BuscaDigitada(QAbstractItemView* grade, ConjuntoDados* conjunto, 
 
 bool BuscaDigitada::tecla(QKeyEvent* evento, QWidget* foco)
 {
-    if (conjunto_->vazio() || !grade_->isVisible())
+    const bool naGrade = foco == grade_ || (foco && grade_->isAncestorOf(foco));
+    if (conjunto_->vazio() || !grade_->isVisible() || (soNaGrade_ && !naGrade))
         return false;
     if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -29,7 +30,7 @@ bool BuscaDigitada::tecla(QKeyEvent* evento, QWidget* foco)
     }
     temporizador_.start();
     localiza();
-    return foco == grade_ || (foco && grade_->isAncestorOf(foco));
+    return naGrade;
 }
 
 void BuscaDigitada::limpa()

@@ -22,6 +22,8 @@ public:
     BuscaDigitada(QAbstractItemView* grade, ConjuntoDados* conjunto, const QString& campo, QObject* parent = nullptr);
 
     QString sCampo;
+    // Only keys typed while the grid has the focus search (a screen with a second grid).
+    void defineSoNaGrade(bool soNaGrade) { soNaGrade_ = soNaGrade; }
     const QString& sProcura() const { return procura_; }
 
     // Handles a key typed on the screen. True when it was used and must not reach the focused
@@ -36,5 +38,6 @@ private:
     QAbstractItemView* grade_;
     ConjuntoDados* conjunto_;
     QString procura_;
+    bool soNaGrade_ = false;
     QTimer temporizador_{this};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Cores.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -16,7 +18,7 @@ public:
     // An invalid colour keeps the normal text colour.
     using CorTexto = std::function<QColor(int linha, int coluna)>;
 
-    static inline const QColor CorBanda = QColor(0xDE, 0xDE, 0xDE);
+    static inline const QColor& CorBanda = Cores::Banda;
 
     explicit DelegadoGrade(QObject* parent = nullptr);
 

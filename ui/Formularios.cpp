@@ -32,15 +32,21 @@ bool FormExiste(const QString& nome)
     return ultimoComNome(nome) != nullptr;
 }
 
-bool FormAberto(const QString& nome)
+QWidget* TelaAberta(const QString& nome)
 {
     QWidget* janela = ultimoComNome(nome);
     if (!janela)
-        return false;
+        return nullptr;
     janela->show();
-    if (janela->windowState() & Qt::WindowMinimized)
-        janela->setWindowState((janela->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    const Qt::WindowStates fora = Qt::WindowMinimized | Qt::WindowMaximized;
+    if (janela->windowState() & fora)
+        janela->setWindowState((janela->windowState() & ~fora) | Qt::WindowActive);
     janela->raise();
     janela->activateWindow();
-    return true;
+    return janela;
+}
+
+bool FormAberto(const QString& nome)
+{
+    return TelaAberta(nome) != nullptr;
 }

@@ -1,8 +1,12 @@
 #include "ui/PaineisPesquisa.h"
 
 #include "data/Mensagens.h"
+#include "ui/AoSairDoCampo.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -29,6 +33,8 @@ void PaineisPesquisa::mostra(QWidget* painel, QWidget* outro)
 
 bool PaineisPesquisa::pesquisa(const std::function<int()>& busca, const QString& nenhumEncontrado)
 {
+    // The search's own focus moves leave no field.
+    const QScopedValueRollback<bool> pesquisando(pesquisando_, true);
     const bool achou = busca() > 0;
     resultadoAberto_ = achou;
     if (!achou) {
@@ -75,5 +81,23 @@ void PaineisPesquisa::observaFiltros(const QList<QWidget*>& controles)
             connect(data, &QDateTimeEdit::dateTimeChanged, this, &PaineisPesquisa::alteracaoDeFiltro);
         else if (auto* numero = qobject_cast<QSpinBox*>(controle))
             connect(numero, &QSpinBox::valueChanged, this, &PaineisPesquisa::alteracaoDeFiltro);
+    }
+}
+
+void PaineisPesquisa::pesquisaAoSair(const QList<QWidget*>& campos)
+{
+    for (QWidget* campo : campos) {
+        AoSairDoCampo(campo, [this] {
+            if (pesquisaPendente_ || pesquisando_)
+                return;
+            pesquisaPendente_ = true;
+            // After the move, so the search's own focus change comes last.
+            QTimer::singleShot(0, this, [this] {
+                pesquisaPendente_ = false;
+                QWidget* foco = QApplication::focusWidget();
+                if (foco && foco->window() == filtro_->window())
+                    Q_EMIT pesquisaPedida();
+            });
+        });
     }
 }

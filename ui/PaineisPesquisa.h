@@ -38,9 +38,13 @@ public:
 
     // Watches text edits, combo boxes, check boxes and date edits among these controls.
     void observaFiltros(const QList<QWidget*>& controles);
+    // Leaving any of these fields for another control of the screen asks for the search
+    // (signal `pesquisaPedida`), once the focus has settled; several leavings in a row ask once.
+    void pesquisaAoSair(const QList<QWidget*>& campos);
 
 Q_SIGNALS:
     void filtroAlterado();
+    void pesquisaPedida();
 
 private:
     void mostra(QWidget* painel, QWidget* outro);
@@ -51,4 +55,6 @@ private:
     QAbstractItemView* grade_;
     Modo modo_;
     bool resultadoAberto_ = false;
+    bool pesquisaPendente_ = false;
+    bool pesquisando_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/ParAtalho.h"
 
+#include "ui/Cores.h"
 #include "ui/RealceMouse.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ void ParAtalho::destaca(bool destacado)
     destacado_ = destacado;
     sublinha(tecla_, destacado);
     sublinha(acao_, destacado);
-    PintaTexto(acao_, destacado ? QColor(Qt::blue) : QColor(0x00, 0x00, 0x80));
+    PintaTexto(acao_, destacado ? Cores::Azul : Cores::Marinho);
 }
 
 bool ParAtalho::executa()

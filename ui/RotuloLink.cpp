@@ -1,6 +1,7 @@
 #include "ui/RotuloLink.h"
 
 #include "data/Plataforma.h"
+#include "ui/Cores.h"
 #include "ui/RealceMouse.h"
 
 #include <QLineEdit>
@@ -18,7 +19,7 @@ void RotuloLink::destaca(bool destacado)
     QFont fonte = font();
     fonte.setUnderline(destacado);
     setFont(fonte);
-    PintaTexto(this, destacado ? QColor(Qt::blue) : QColor(Qt::black));
+    PintaTexto(this, destacado ? Cores::Azul : Cores::Preto);
 }
 
 std::optional<QUrl> EnderecoEmail(const QString& email)

@@ -183,6 +183,11 @@ void TelaBase::usaBuscaDigitada(BuscaDigitada* busca)
     busca_ = busca;
 }
 
+void TelaBase::adicionaPrevia(PreviaTecla previa)
+{
+    previas_.push_back(std::move(previa));
+}
+
 bool TelaBase::teclaPrevia(QKeyEvent*)
 {
     return false;
@@ -192,6 +197,10 @@ bool TelaBase::previaTecla(QKeyEvent* evento, QWidget* foco)
 {
     if (teclaPrevia(evento))
         return true;
+    for (const PreviaTecla& previa : previas_) {
+        if (previa(evento, foco))
+            return true;
+    }
     const Qt::KeyboardModifiers modificadores = evento->modifiers() & ~Qt::KeypadModifier;
     switch (evento->key()) {
     case Qt::Key_Escape:

@@ -2,11 +2,15 @@
 
 #include "ui/BarraStatus.h"
 #include "ui/BuscaDigitada.h"
+#include "ui/Cores.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+
+#include <functional>
+#include <vector>
 
 class ParAtalho;
 class QKeyEvent;
@@ -30,10 +34,8 @@ class TelaBase : public QDialog
     Q_OBJECT
 
 public:
-    // Focus colour of the customer list and record and of the term and carrier pickers.
-    static inline const QColor CorFocoAzul = QColor(0xD5, 0xE9, 0xF3);
-    // Leaving colour of the customer record.
-    static inline const QColor CorSaidaCadastro = QColor(0xF2, 0xF2, 0xF2);
+    static inline const QColor& CorFocoAzul = Cores::FocoAzul;
+    static inline const QColor& CorSaidaCadastro = Cores::SaidaCadastro;
     static inline const QString PerguntaJanelasAbertas = QStringLiteral("Existem Janelas abertas. Deseja realmente encerrar");
 
     explicit TelaBase(QWidget* parent = nullptr);
@@ -57,6 +59,9 @@ public:
     // Ctrl + letra runs the pair's action, only while the pair is enabled.
     void registraAtalho(QChar letra, ParAtalho* par);
     void usaBuscaDigitada(BuscaDigitada* busca);
+    // A helper of the screen (a list component) sees the keys after teclaPrevia; true consumes.
+    using PreviaTecla = std::function<bool(QKeyEvent* evento, QWidget* foco)>;
+    void adicionaPrevia(PreviaTecla previa);
 
 protected:
     // Sees every key typed on the screen before anything else; true consumes it.
@@ -78,4 +83,5 @@ private:
     QColor corSaida_;
     QHash<int, QPointer<ParAtalho>> atalhos_;
     QPointer<BuscaDigitada> busca_;
+    std::vector<PreviaTecla> previas_;
 };

@@ -46,17 +46,50 @@ TEST_F(Telas, FormExisteComparaNomesSemCaixa)
     EXPECT_FALSE(FormAberto("ConProdutos"));
 }
 
-TEST_F(Telas, FormAbertoRestauraATelaMinimizada)
+TEST_F(Telas, FormAbertoVoltaAoTamanhoNormalDeMinimizadaOuMaximizada)
 {
-    TelaBase* tela = abre("ConProdutos");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
-    tela->showMinimized();
-    ASSERT_TRUE(tela->isMinimized());
+    for (const Qt::WindowState estado : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        TelaBase* tela = abre("ConProdutos");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+        tela->setWindowState(estado);
+        ASSERT_TRUE(tela->windowState() & estado);
 
-    EXPECT_TRUE(FormAberto("conprodutos"));
-    EXPECT_FALSE(tela->isMinimized());
-    EXPECT_TRUE(tela->isVisible());
-    EXPECT_EQ(QApplication::topLevelWidgets().count(tela), 1) << "no second instance";
+        EXPECT_TRUE(FormAberto("conprodutos"));
+        EXPECT_FALSE(tela->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) << estado;
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_EQ(QApplication::topLevelWidgets().count(tela), 1) << "no second instance";
+        tela->close();
+    }
+}
+
+namespace {
+struct TelaUnica : TelaBase
+{
+    static inline const QString NomeForm = QStringLiteral("TelaUnica");
+    TelaUnica() { setObjectName(NomeForm); }
+};
+} // namespace
+
+TEST_F(Telas, AbreUnicaCriaUmaVezEDepoisSoTrazParaAFrente)
+{
+    int criadas = 0;
+    int preparadas = 0;
+    const auto cria = [&] { ++criadas; return new TelaUnica; };
+    const std::function<void(TelaUnica&)> prepara = [&](TelaUnica&) { ++preparadas; };
+    TelaUnica* primeira = AbreUnica<TelaUnica>(cria, prepara);
+    abertas << primeira;
+    EXPECT_TRUE(primeira->isVisible());
+    primeira->showMinimized();
+    EXPECT_EQ(AbreUnica<TelaUnica>(cria, prepara), primeira);
+    EXPECT_FALSE(primeira->isMinimized());
+    EXPECT_EQ(criadas, 1);
+    EXPECT_EQ(preparadas, 1) << "an open screen is not set up again";
+
+    primeira->close();
+    TelaUnica* segunda = AbreUnica<TelaUnica>(cria);
+    abertas << segunda;
+    EXPECT_NE(segunda, primeira) << "a closed screen is not found";
+    EXPECT_EQ(criadas, 2);
 }
 
 TEST_F(Telas, FormAbertoUsaAUltimaEIgnoraTelaJaFechada)

@@ -1,31 +1,36 @@
 #pragma once
 
+#include "data/ConjuntoDados.h"
 #include "data/Filtro.h"
-#include "catalogue/CalculoProdutos.h"
 #include "data/fb/Conexao.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QThread;
 
-// Loads a whole product list off the user-interface thread, on a connection of its own (opened
-// at the first load, kept until the end), so the browser stays usable while a large result
-// arrives. One load runs at a time; a request made
-// meanwhile waits, and only the newest waiting one runs; a load starts from the event loop.
-class CargaProdutos : public QObject
+// Loads a whole list off the user-interface thread, on a connection of its own (opened at the
+// first load, kept until the end), so a screen stays usable while a large result arrives. One
+// load runs at a time; a request made meanwhile waits, and only the newest waiting one runs; a
+// load starts from the event loop.
+class CargaConjunto : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CargaProdutos(const fb::Conexao::Parametros& banco, QObject* parent = nullptr);
+    // Declares a dataset's computed columns and gives it its per-row computation; it runs on the
+    // loading thread, so it may only read values it holds itself.
+    using Preparo = std::function<void(ConjuntoDados&)>;
+
+    explicit CargaConjunto(const fb::Conexao::Parametros& banco, QObject* parent = nullptr);
     // Waits for a running load and drops its rows.
-    ~CargaProdutos() override;
+    ~CargaConjunto() override;
 
     // `pedido` comes back with the answer, so the caller can tell a late one.
-    void carrega(const ConsultaMontada& consulta, const CalculoProdutos& calculo, int pedido);
+    void carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido);
     // Forgets the waiting request, if any.
     void descarta();
     bool ocupada() const;
@@ -41,7 +46,7 @@ private:
     struct Pedido
     {
         ConsultaMontada consulta;
-        CalculoProdutos calculo;
+        Preparo preparo;
         int numero = 0;
     };
     struct Resultado

@@ -1,4 +1,4 @@
-#include "catalogue/CargaProdutos.h"
+#include "data/CargaConjunto.h"
 
 #include "data/fb/Comando.h"
 #include "data/fb/ErroBanco.h"
@@ -8,12 +8,12 @@
 #include <QThread>
 #include <QTimer>
 
-CargaProdutos::CargaProdutos(const fb::Conexao::Parametros& banco, QObject* parent)
+CargaConjunto::CargaConjunto(const fb::Conexao::Parametros& banco, QObject* parent)
     : QObject(parent), banco_(banco)
 {
 }
 
-CargaProdutos::~CargaProdutos()
+CargaConjunto::~CargaConjunto()
 {
     espera_.reset();
     if (linha_) {
@@ -22,21 +22,21 @@ CargaProdutos::~CargaProdutos()
     }
 }
 
-bool CargaProdutos::ocupada() const
+bool CargaConjunto::ocupada() const
 {
     return linha_ != nullptr || espera_.has_value();
 }
 
-void CargaProdutos::carrega(const ConsultaMontada& consulta, const CalculoProdutos& calculo, int pedido)
+void CargaConjunto::carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido)
 {
-    espera_ = Pedido{consulta, calculo, pedido};
+    espera_ = Pedido{consulta, std::move(preparo), pedido};
     // Started from the event loop, so the rows already loaded are painted before the load
     // takes a core.
     if (!linha_)
-        QTimer::singleShot(0, this, &CargaProdutos::iniciaEspera);
+        QTimer::singleShot(0, this, &CargaConjunto::iniciaEspera);
 }
 
-void CargaProdutos::iniciaEspera()
+void CargaConjunto::iniciaEspera()
 {
     if (linha_ || !espera_)
         return;
@@ -45,12 +45,12 @@ void CargaProdutos::iniciaEspera()
     inicia(std::move(pedido));
 }
 
-void CargaProdutos::descarta()
+void CargaConjunto::descarta()
 {
     espera_.reset();
 }
 
-void CargaProdutos::inicia(Pedido pedido)
+void CargaConjunto::inicia(Pedido pedido)
 {
     auto resultado = std::make_shared<Resultado>();
     QThread* destino = thread();
@@ -66,8 +66,8 @@ void CargaProdutos::inicia(Pedido pedido)
             fb::Comando comando(conexao);
             pedido.consulta.aplicaEm(comando);
             auto conjunto = std::make_unique<ConjuntoDados>();
-            pedido.calculo.declara(*conjunto);
-            conjunto->defineCalculo(pedido.calculo.calculo());
+            if (pedido.preparo)
+                pedido.preparo(*conjunto);
             conjunto->carrega(comando, transacao);
             guarda.confirma();
             conjunto->moveToThread(destino);
@@ -87,7 +87,7 @@ void CargaProdutos::inicia(Pedido pedido)
     linha_->start();
 }
 
-void CargaProdutos::concluiu()
+void CargaConjunto::concluiu()
 {
     linha_->wait();
     delete linha_;
@@ -101,7 +101,7 @@ void CargaProdutos::concluiu()
         Q_EMIT falhou(numero, resultado->erro);
 }
 
-void CargaProdutos::aguarda()
+void CargaConjunto::aguarda()
 {
     iniciaEspera();
     while (linha_) {
