@@ -1,5 +1,7 @@
 #include "data/Configuracoes.h"
 
+#include "data/fb/ConjuntoCaracteres.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -31,6 +33,7 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpSenhaAlternativa, "ftp/senhaAlternativa", "plumtree739261"},
     {Chave::FtpUsuarioAtualizaPrecos, "ftp/usuarioAtualizaPrecos", "qtlinkup"},
     {Chave::FtpSenhaAtualizaPrecos, "ftp/senhaAtualizaPrecos", "Tolvar2846"},
+    {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "WIN1252"},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -127,3 +130,11 @@ QString Configuracoes::ftpUsuarioAlternativo() const { return texto(Chave::FtpUs
 QString Configuracoes::ftpSenhaAlternativa() const { return texto(Chave::FtpSenhaAlternativa); }
 QString Configuracoes::ftpUsuarioAtualizaPrecos() const { return texto(Chave::FtpUsuarioAtualizaPrecos); }
 QString Configuracoes::ftpSenhaAtualizaPrecos() const { return texto(Chave::FtpSenhaAtualizaPrecos); }
+
+QString Configuracoes::conjuntoCaracteresServidor() const
+{
+    const auto conjunto = fb::conjuntoPorNome(texto(Chave::ServidorConjuntoCaracteres));
+    if (!conjunto)
+        return QString::fromLatin1(definicao(Chave::ServidorConjuntoCaracteres).padrao);
+    return fb::nomeNoMotor(*conjunto);
+}

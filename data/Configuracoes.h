@@ -45,6 +45,11 @@ public:
     QString ftpUsuarioAtualizaPrecos() const;
     QString ftpSenhaAtualizaPrecos() const;
 
+    // The server connection's character set: WIN1252 reads and writes a distributor's database
+    // whose texts Windows-era tools wrote in character set NONE, and declared UTF8 or WIN1252
+    // columns alike; UTF8 is the other choice. An unknown name gives the default.
+    QString conjuntoCaracteresServidor() const;
+
     enum class Chave {
         SenhaBancoLocal,
         ChaveCriptografia,
@@ -61,6 +66,7 @@ public:
         FtpSenhaAlternativa,
         FtpUsuarioAtualizaPrecos,
         FtpSenhaAtualizaPrecos,
+        ServidorConjuntoCaracteres,
         Quantidade
     };
     // The key of a setting inside the file ("grupo/nome").
