@@ -273,26 +273,93 @@ std::filesystem::path CaminhoNativo(const QString& caminho)
     return std::filesystem::path(caminho.toStdU16String());
 }
 
-void Publica(const Conteudo& conteudo, const QString& trabalho, const QString& destino)
+// Every change the moves make to the destination, kept so that a failure part way puts the
+// folder back as it was: files replaced go aside into the work folder first, and come back.
+class MudancasNoDestino
+{
+public:
+    explicit MudancasNoDestino(const QString& guarda) : guarda_(guarda) {}
+
+    // Creates the missing folders of the path, one by one, remembering each.
+    void criaPastas(const QString& pasta)
+    {
+        QStringList faltam;
+        for (QString atual = pasta; !QFileInfo::exists(atual); atual = QFileInfo(atual).path())
+            faltam.prepend(atual);
+        for (const QString& nova : faltam) {
+            if (!QDir().mkdir(nova))
+                throw FalhaGravacao(nova);
+            pastasCriadas_.append(nova);
+        }
+    }
+
+    void move(const QString& origem, const QString& alvo)
+    {
+        criaPastas(QFileInfo(alvo).path());
+        Troca troca{alvo, {}, false};
+        if (QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) {
+            troca.anterior = guarda_ + QLatin1Char('/') + QString::number(trocas_.size());
+            renomeia(alvo, troca.anterior);
+        }
+        trocas_.push_back(troca);
+        renomeia(origem, alvo);
+        trocas_.back().novoNoLugar = true;
+    }
+
+    // Best effort in reverse order; each step that fails leaves the rest to run.
+    void desfaz() noexcept
+    {
+        for (auto troca = trocas_.rbegin(); troca != trocas_.rend(); ++troca) {
+            std::error_code erro;
+            if (troca->novoNoLugar)
+                std::filesystem::remove(CaminhoNativo(troca->alvo), erro);
+            if (!troca->anterior.isEmpty())
+                std::filesystem::rename(CaminhoNativo(troca->anterior), CaminhoNativo(troca->alvo), erro);
+        }
+        for (auto pasta = pastasCriadas_.crbegin(); pasta != pastasCriadas_.crend(); ++pasta)
+            QDir().rmdir(*pasta);
+    }
+
+private:
+    struct Troca
+    {
+        QString alvo;
+        QString anterior; // where the replaced file waits; empty when the name was free
+        bool novoNoLugar;
+    };
+
+    static void renomeia(const QString& de, const QString& para)
+    {
+        // rename replaces an existing file (or a link, never its target) at once.
+        std::error_code erro;
+        std::filesystem::rename(CaminhoNativo(de), CaminhoNativo(para), erro);
+        if (erro)
+            throw FalhaGravacao(para);
+    }
+
+    QString guarda_;
+    std::vector<Troca> trocas_;
+    QStringList pastasCriadas_;
+};
+
+void Publica(const Conteudo& conteudo, const QString& extraidos, const QString& guarda, const QString& destino)
 {
     for (const QString& pasta : conteudo.pastas)
         VerificaDestino(destino, pasta, true);
     for (const QString& arquivo : conteudo.arquivos)
         VerificaDestino(destino, arquivo, false);
 
-    for (const QString& pasta : conteudo.pastas) {
-        if (!QDir().mkpath(destino + QLatin1Char('/') + pasta))
-            throw FalhaGravacao(destino + QLatin1Char('/') + pasta);
-    }
-    for (const QString& arquivo : conteudo.arquivos) {
-        const QString alvo = destino + QLatin1Char('/') + arquivo;
-        if (!QDir().mkpath(QFileInfo(alvo).path()))
-            throw FalhaGravacao(alvo);
-        // rename replaces an existing file (or a link, never its target) at once.
-        std::error_code erro;
-        std::filesystem::rename(CaminhoNativo(trabalho + QLatin1Char('/') + arquivo), CaminhoNativo(alvo), erro);
-        if (erro)
-            throw FalhaGravacao(alvo);
+    if (!QDir().mkpath(guarda))
+        throw FalhaGravacao(guarda);
+    MudancasNoDestino mudancas(guarda);
+    try {
+        for (const QString& pasta : conteudo.pastas)
+            mudancas.criaPastas(destino + QLatin1Char('/') + pasta);
+        for (const QString& arquivo : conteudo.arquivos)
+            mudancas.move(extraidos + QLatin1Char('/') + arquivo, destino + QLatin1Char('/') + arquivo);
+    } catch (...) {
+        mudancas.desfaz();
+        throw;
     }
 }
 
@@ -305,12 +372,14 @@ bool Descompacta(const QString& zip, const QString& pasta)
     if (!CriaDiretorio(pasta))
         throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
     // The work folder sits inside the destination: same disk, so the final
-    // moves are renames, and a failure only ever touched the work folder.
+    // moves are renames; a failure while extracting only touched the work
+    // folder, and one while moving is undone from what the work folder kept.
     const QString destino = QFileInfo(pasta).canonicalFilePath();
     QTemporaryDir trabalho(destino + QStringLiteral("/.descompacta-XXXXXX"));
     if (!trabalho.isValid())
         throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + destino);
-    const Conteudo conteudo = ExtraiPara(zip, trabalho.path());
-    Publica(conteudo, trabalho.path(), destino);
+    const QString extraidos = trabalho.path() + QStringLiteral("/conteudo");
+    const Conteudo conteudo = ExtraiPara(zip, extraidos);
+    Publica(conteudo, extraidos, trabalho.path() + QStringLiteral("/anteriores"), destino);
     return true;
 }

@@ -1,3 +1,10 @@
 #include "data/Compartilhados.h"
 
-Compartilhados::Compartilhados() = default;
+#include "data/Configuracoes.h"
+
+Compartilhados::Compartilhados() : Compartilhados(Configuracoes()) {}
+
+Compartilhados::Compartilhados(const Configuracoes& configuracoes)
+{
+    dbServer.defineConjuntoCaracteres(configuracoes.conjuntoCaracteresServidor());
+}

@@ -1,5 +1,7 @@
 #include "data/Configuracoes.h"
 
+#include "data/fb/ConjuntoCaracteres.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -37,6 +39,7 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpTempoLimite, "ftp/tempoLimite", "30"},
     {Chave::ChavePublicaLancador, "lancador/chavePublica",
      "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
+    {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "WIN1252"},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -158,3 +161,10 @@ int Configuracoes::ftpTempoLimite() const
 }
 
 QString Configuracoes::chavePublicaLancador() const { return texto(Chave::ChavePublicaLancador).trimmed(); }
+QString Configuracoes::conjuntoCaracteresServidor() const
+{
+    const auto conjunto = fb::conjuntoPorNome(texto(Chave::ServidorConjuntoCaracteres));
+    if (!conjunto)
+        return QString::fromLatin1(definicao(Chave::ServidorConjuntoCaracteres).padrao);
+    return fb::nomeNoMotor(*conjunto);
+}

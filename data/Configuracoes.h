@@ -61,6 +61,10 @@ public:
     // The Ed25519 public key (64 hexadecimal digits) that signs the launcher
     // archive; the private key stays with the distributor.
     QString chavePublicaLancador() const;
+    // The server connection's character set: WIN1252 reads and writes a distributor's database
+    // whose texts Windows-era tools wrote in character set NONE, and declared UTF8 or WIN1252
+    // columns alike; UTF8 is the other choice. An unknown name gives the default.
+    QString conjuntoCaracteresServidor() const;
 
     enum class Chave {
         SenhaBancoLocal,
@@ -83,6 +87,7 @@ public:
         FtpPastaLocal,
         FtpTempoLimite,
         ChavePublicaLancador,
+        ServidorConjuntoCaracteres,
         Quantidade
     };
     // The key of a setting inside the file ("grupo/nome").

@@ -38,6 +38,7 @@ ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pb
         proprias.dbCorvanta.defineSenha(local.senha);
         proprias.dbServer.defineBanco(servidor.banco);
         proprias.dbServer.defineSenha(servidor.senha);
+        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
         proprias.Cripto.SetKey(chave);
         AcessoServidor acesso(proprias, progresso, mensagensNaTela);
         resultado = acesso.ConectaServidor(entrada);

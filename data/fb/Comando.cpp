@@ -57,7 +57,7 @@ QTime decodificaHora(ISC_TIME t)
     return QTime(int(h), int(mi), int(s), int(frac / 10));
 }
 
-FormaParametro formaPara(const QVariant& v, const FormaParametro& original)
+FormaParametro formaPara(const QVariant& v, const FormaParametro& original, ConjuntoCaracteres conjunto)
 {
     const unsigned tipoOriginal = original.tipo;
     const unsigned comprimentoOriginal = original.comprimento;
@@ -90,11 +90,11 @@ FormaParametro formaPara(const QVariant& v, const FormaParametro& original)
     }
     if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
         return {SQL_INT64, 0, sizeof(ISC_INT64), -v.value<Decimal>().casas};
-    const unsigned n = unsigned(v.toString().toUtf8().size());
+    const unsigned n = unsigned(codifica(conjunto, v.toString()).size());
     // Keep the declared size when the text fits, so a loop of rows reuses one message layout.
     const bool textoOriginal = tipoOriginal == SQL_VARYING || tipoOriginal == SQL_TEXT;
     const unsigned comprimento = (textoOriginal && n <= comprimentoOriginal) ? comprimentoOriginal : qMax(n, 1u);
-    return {SQL_VARYING, 0, comprimento, 0, CS_UTF8};
+    return {SQL_VARYING, 0, comprimento, 0, idNoMotor(conjunto)};
 }
 
 } // namespace
@@ -124,8 +124,9 @@ int Campo::inteiro() const { return int(inteiro64()); }
 qint64 Campo::inteiro64() const
 {
     const QVariant v = valor();
+    // As a double column gives it: rounded, never cut.
     if (v.userType() == qMetaTypeId<Decimal>())
-        return qint64(v.value<Decimal>().paraDouble());
+        return QVariant(v.value<Decimal>().paraDouble()).toLongLong();
     if (v.typeId() == QMetaType::QString)
         return v.toString().trimmed().toLongLong();
     return v.toLongLong();
@@ -211,7 +212,7 @@ void Comando::parametro(const QString& nome, const QVariant& valor)
 void Comando::liberaPreparo()
 {
     // Statements of an attachment that is already gone can only be released, not freed.
-    const bool anexoVivo = comando_ && conexao_.aberta() && anexoPreparado_ == conexao_.anexo();
+    const bool anexoVivo = comando_ && conexao_.aberta() && geracaoPreparada_ == conexao_.geracao();
     if (metaEntrada_) { metaEntrada_->release(); metaEntrada_ = nullptr; }
     if (metaEntradaOriginal_) { metaEntradaOriginal_->release(); metaEntradaOriginal_ = nullptr; }
     if (metaSaida_) { metaSaida_->release(); metaSaida_ = nullptr; }
@@ -228,7 +229,7 @@ void Comando::liberaPreparo()
             c->release();
         }
     }
-    anexoPreparado_ = nullptr;
+    geracaoPreparada_ = 0;
     formasOriginais_.clear();
     formasEntrada_.clear();
     posicoesEntrada_.clear();
@@ -238,19 +239,60 @@ void Comando::liberaPreparo()
     nomesCampos_.clear();
 }
 
+ITransaction* Comando::transacaoDoComando(Transacao& transacao)
+{
+    if (!transacao.autocommit())
+        return transacao.handleParaComando();
+    if (!propria_)
+        propria_ = transacao.iniciaNoMotor();
+    return propria_;
+}
+
+void Comando::concluiPropria()
+{
+    if (!propria_)
+        return;
+    ITransaction* t = propria_;
+    propria_ = nullptr;
+    try {
+        chama([&](ThrowStatusWrapper& s) { t->commit(&s); });
+    } catch (const ErroBanco&) {
+        try {
+            chama([&](ThrowStatusWrapper& s) { t->rollback(&s); });
+        } catch (const ErroBanco&) {
+            t->release();
+        }
+        throw;
+    }
+}
+
+void Comando::desfazPropria()
+{
+    if (!propria_)
+        return;
+    ITransaction* t = propria_;
+    propria_ = nullptr;
+    try {
+        chama([&](ThrowStatusWrapper& s) { t->rollback(&s); });
+    } catch (const ErroBanco&) {
+        t->release();
+    }
+}
+
 void Comando::prepara(Transacao& transacao)
 {
-    if (comando_ && conexao_.aberta() && anexoPreparado_ == conexao_.anexo())
+    if (comando_ && conexao_.aberta() && geracaoPreparada_ == conexao_.geracao())
         return;
     liberaPreparo();
     if (posicional_.sql.trimmed().isEmpty())
         throw ErroBanco(QStringLiteral("Comando SQL vazio."));
     IAttachment* anexo = conexao_.anexo();
-    ITransaction* tra = transacao.handleParaComando();
-    const QByteArray texto = posicional_.sql.toUtf8();
+    ITransaction* tra = transacaoDoComando(transacao);
+    const ConjuntoCaracteres conjunto = conexao_.conjuntoCaracteres();
+    const QByteArray texto = codifica(conjunto, posicional_.sql);
     chama([&](ThrowStatusWrapper& s) {
         comando_ = anexo->prepare(&s, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        anexoPreparado_ = anexo;
+        geracaoPreparada_ = conexao_.geracao();
         const unsigned tipo = comando_->getType(&s);
         ehSelect_ = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
         metaEntradaOriginal_ = comando_->getInputMetadata(&s);
@@ -265,7 +307,8 @@ void Comando::prepara(Transacao& transacao)
         const unsigned n = metaSaida_->getCount(&s);
         for (unsigned i = 0; i < n; ++i) {
             const char* alias = metaSaida_->getAlias(&s, i);
-            const QString nome = QString::fromUtf8(alias && *alias ? alias : metaSaida_->getField(&s, i)).toUpper();
+            const char* rotulo = alias && *alias ? alias : metaSaida_->getField(&s, i);
+            const QString nome = decodifica(conjunto, rotulo, qsizetype(std::strlen(rotulo))).toUpper();
             nomesCampos_ << nome;
             if (!indiceCampos_.contains(nome))
                 indiceCampos_.insert(nome, int(i));
@@ -292,7 +335,7 @@ void Comando::montaEntrada(Transacao& transacao)
         std::vector<FormaParametro> formas;
         formas.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
-            formas.push_back(formaPara(valores[size_t(i)], formasOriginais_.at(size_t(i))));
+            formas.push_back(formaPara(valores[size_t(i)], formasOriginais_.at(size_t(i)), conexao_.conjuntoCaracteres()));
         // A loop of rows keeps one layout, so the message is built once.
         if (!metaEntrada_ || formas != formasEntrada_) {
             IMetadataBuilder* construtor = metaEntradaOriginal_->getBuilder(&s);
@@ -343,15 +386,18 @@ void Comando::montaEntrada(Transacao& transacao)
                 break;
             }
             case SQL_VARYING: {
-                const QByteArray b = f.charSet == CS_OCTETS ? v.toByteArray() : v.toString().toUtf8();
+                const QByteArray b = f.charSet == CS_OCTETS ? v.toByteArray()
+                                                            : codifica(conexao_.conjuntoCaracteres(), v.toString());
                 escreve<ISC_USHORT>(p, ISC_USHORT(b.size()));
                 std::memcpy(p + sizeof(ISC_USHORT), b.constData(), size_t(b.size()));
                 break;
             }
             case SQL_BLOB: {
-                const QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const QByteArray b = v.typeId() == QMetaType::QByteArray
+                                         ? v.toByteArray()
+                                         : codifica(conexao_.conjuntoCaracteres(), v.toString());
                 ISC_QUAD id{};
-                IBlob* blob = conexao_.anexo()->createBlob(&s, transacao.handleParaComando(), &id, 0, nullptr);
+                IBlob* blob = conexao_.anexo()->createBlob(&s, transacaoDoComando(transacao), &id, 0, nullptr);
                 for (qsizetype feito = 0; feito < b.size();) {
                     const unsigned parte = unsigned(qMin<qsizetype>(b.size() - feito, 32768));
                     blob->putSegment(&s, parte, b.constData() + feito);
@@ -368,16 +414,6 @@ void Comando::montaEntrada(Transacao& transacao)
     });
 }
 
-void Comando::falhou(Transacao& transacao)
-{
-    if (transacao.autocommit() && transacao.ativa()) {
-        try {
-            transacao.rollback();
-        } catch (const ErroBanco&) {
-        }
-    }
-}
-
 // Prepares and binds, then runs `passo`; a failure rolls an autocommit transaction back.
 void Comando::roda(Transacao& transacao, const std::function<void(ITransaction*)>& passo)
 {
@@ -385,9 +421,9 @@ void Comando::roda(Transacao& transacao, const std::function<void(ITransaction*)
     try {
         prepara(transacao);
         montaEntrada(transacao);
-        passo(transacao.handleParaComando());
+        passo(transacaoDoComando(transacao));
     } catch (...) {
-        falhou(transacao);
+        desfazPropria();
         throw;
     }
 }
@@ -409,7 +445,7 @@ void Comando::executa(Transacao& transacao)
         });
         fim_ = !temLinha_;
         transacaoAtual_ = &transacao;
-        transacao.comandoConcluido();
+        concluiPropria();
     });
 }
 
@@ -430,7 +466,7 @@ bool Comando::buscaProxima()
     chama([&](ThrowStatusWrapper& s) { r = cursor_->fetchNext(&s, saida_.data()); });
     temLinha_ = r == IStatus::RESULT_OK;
     fim_ = !temLinha_;
-    if (fim_ && transacaoAtual_ && transacaoAtual_->autocommit())
+    if (fim_ && propria_)
         fecha(); // a finished read must not keep its own transaction open
     return temLinha_;
 }
@@ -442,8 +478,7 @@ bool Comando::proximo()
     try {
         return buscaProxima();
     } catch (...) {
-        if (transacaoAtual_)
-            falhou(*transacaoAtual_);
+        desfazPropria();
         throw;
     }
 }
@@ -460,8 +495,11 @@ void Comando::fecha()
         } catch (const ErroBanco&) {
             c->release();
         }
-        if (transacaoAtual_ && transacaoAtual_->autocommit())
-            transacaoAtual_->comandoConcluido();
+    }
+    // What a read did needs no keeping; a failed commit must not stop the close.
+    try {
+        concluiPropria();
+    } catch (const ErroBanco&) {
     }
     transacaoAtual_ = nullptr;
 }
@@ -475,6 +513,17 @@ Campo Comando::campo(const QString& nome) const
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(nome));
     return Campo(*this, i);
+}
+
+// UTF8 and WIN1252 columns arrive as the engine described them; anything else (a column in
+// NONE above all) is taken in the connection's character set.
+QString Comando::decodificaTexto(const FormaParametro& forma, const char* dados, int tamanho) const
+{
+    if (forma.charSet == CS_UTF8)
+        return decodifica(ConjuntoCaracteres::Utf8, dados, tamanho);
+    if (forma.charSet == idNoMotor(ConjuntoCaracteres::Win1252))
+        return decodifica(ConjuntoCaracteres::Win1252, dados, tamanho);
+    return decodifica(conexao_.conjuntoCaracteres(), dados, tamanho);
 }
 
 QVariant Comando::lerCampo(int indice) const
@@ -496,14 +545,14 @@ QVariant Comando::lerCampo(int indice) const
     case SQL_VARYING: {
         const ISC_USHORT n = le<ISC_USHORT>(p);
         const char* dados = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
-        return forma.charSet == CS_OCTETS ? QVariant(QByteArray(dados, n)) : QVariant(QString::fromUtf8(dados, n));
+        return forma.charSet == CS_OCTETS ? QVariant(QByteArray(dados, n)) : QVariant(decodificaTexto(forma, dados, n));
     }
     case SQL_TEXT: {
         const char* dados = reinterpret_cast<const char*>(p);
         if (forma.charSet == CS_OCTETS)
             return QByteArray(dados, int(forma.comprimento));
         // CHAR(n) in UTF8 is padded to 4n bytes; keep the n declared characters.
-        QString t = QString::fromUtf8(dados, int(forma.comprimento));
+        QString t = decodificaTexto(forma, dados, int(forma.comprimento));
         if (forma.charSet == CS_UTF8)
             t.truncate(int(forma.comprimento / 4));
         return t;
@@ -529,7 +578,7 @@ QVariant Comando::lerCampo(int indice) const
 
 QVariant Comando::lerBlob(int indice) const
 {
-    if (!transacaoAtual_ || !transacaoAtual_->ativa())
+    if (!propria_ && (!transacaoAtual_ || !transacaoAtual_->ativa()))
         throw ErroBanco(QStringLiteral("Blob lido fora da sua transação."));
     QByteArray dados;
     bool texto = false;
@@ -537,7 +586,8 @@ QVariant Comando::lerBlob(int indice) const
         const unsigned u = unsigned(indice);
         texto = formasSaida_[u].subTipo == BLOB_TEXTO;
         ISC_QUAD id = le<ISC_QUAD>(saida_.data() + posicoesSaida_[u].deslocamento);
-        IBlob* blob = conexao_.anexo()->openBlob(&s, transacaoAtual_->handleParaComando(), &id, 0, nullptr);
+        ITransaction* tra = propria_ ? propria_ : transacaoAtual_->handleParaComando();
+        IBlob* blob = conexao_.anexo()->openBlob(&s, tra, &id, 0, nullptr);
         char buffer[32768];
         for (;;) {
             unsigned lidos = 0;
@@ -549,7 +599,7 @@ QVariant Comando::lerBlob(int indice) const
         blob->close(&s);
     });
     if (texto)
-        return QString::fromUtf8(dados);
+        return decodifica(conexao_.conjuntoCaracteres(), dados.constData(), dados.size());
     return dados;
 }
 

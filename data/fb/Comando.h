@@ -68,6 +68,8 @@ private:
 };
 
 // A statement prepared once and run many times, in any transaction of its connection.
+// Under an autocommit descriptor the statement runs in an engine transaction of its own,
+// committed when an execute ends or when a read reaches its end or is closed.
 // Parameters are written ":Nome" (case-insensitive; one name may stand in several places).
 // A select is read forward only: abre() stands on the first row, proximo() moves on, fim() tells.
 class Comando
@@ -109,12 +111,15 @@ public:
 private:
     friend class Campo;
 
+    Firebird::ITransaction* transacaoDoComando(Transacao& transacao);
+    void concluiPropria();
+    void desfazPropria();
     void prepara(Transacao& transacao);
     void roda(Transacao& transacao, const std::function<void(Firebird::ITransaction*)>& passo);
     void liberaPreparo();
     void montaEntrada(Transacao& transacao);
     bool buscaProxima();
-    void falhou(Transacao& transacao);
+    QString decodificaTexto(const FormaParametro& forma, const char* dados, int tamanho) const;
     QVariant lerCampo(int indice) const;
     QVariant lerBlob(int indice) const;
 
@@ -123,7 +128,7 @@ private:
     SqlPosicional posicional_;
     QHash<QString, QVariant> valores_;
 
-    Firebird::IAttachment* anexoPreparado_ = nullptr;
+    quint64 geracaoPreparada_ = 0; // the attachment the statement belongs to
     Firebird::IStatement* comando_ = nullptr;
     Firebird::IMessageMetadata* metaEntradaOriginal_ = nullptr;
     Firebird::IMessageMetadata* metaEntrada_ = nullptr;
@@ -141,6 +146,7 @@ private:
 
     Firebird::IResultSet* cursor_ = nullptr;
     Transacao* transacaoAtual_ = nullptr;
+    Firebird::ITransaction* propria_ = nullptr; // this statement's own, under an autocommit descriptor
     bool fim_ = true;
     bool temLinha_ = false;
     qint64 linhasAfetadas_ = 0;

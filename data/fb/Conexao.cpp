@@ -5,11 +5,36 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <atomic>
+
 using namespace Firebird;
 
 namespace fb {
 
 namespace {
+
+std::atomic<quint64> ultimaGeracao{0};
+
+ConjuntoCaracteres conjuntoExigido(const QString& nome)
+{
+    const std::optional<ConjuntoCaracteres> conjunto = conjuntoPorNome(nome);
+    if (!conjunto)
+        throw ErroBanco(QStringLiteral("Conjunto de caracteres não suportado: %1").arg(nome));
+    return *conjunto;
+}
+
+// The major version of the database's on-disk structure: 13 and above belong to Firebird 4
+// and newer. One round trip, instead of three refused statements on every Firebird 3 link.
+int versaoOds(IAttachment* anexo)
+{
+    const unsigned char pedido[] = {isc_info_ods_version, isc_info_end};
+    unsigned char resposta[16] = {};
+    chama([&](ThrowStatusWrapper& s) { anexo->getInfo(&s, sizeof pedido, pedido, sizeof resposta, resposta); });
+    if (resposta[0] != isc_info_ods_version)
+        return 0;
+    const short tamanho = short(resposta[1] | (resposta[2] << 8));
+    return int(isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(resposta + 3), tamanho));
+}
 
 
 std::vector<unsigned char> montaDpb(const Conexao::Parametros& p, bool criacao)
@@ -19,7 +44,7 @@ std::vector<unsigned char> montaDpb(const Conexao::Parametros& p, bool criacao)
         IXpbBuilder* dpb = util()->getXpbBuilder(&s, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&s, isc_dpb_user_name, p.usuario.toUtf8().constData());
         dpb->insertString(&s, isc_dpb_password, p.senha.toUtf8().constData());
-        dpb->insertString(&s, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&s, isc_dpb_lc_ctype, nomeNoMotor(conjuntoExigido(p.conjuntoCaracteres)).toLatin1().constData());
         if (Conexao::ehArquivoLocal(p.banco)) {
             // Without this a file path that a running server also serves would quietly go over TCP.
             dpb->insertString(&s, isc_dpb_config, "Providers = Engine12");
@@ -38,7 +63,10 @@ std::vector<unsigned char> montaDpb(const Conexao::Parametros& p, bool criacao)
 
 } // namespace
 
-Conexao::Conexao(Parametros parametros) : parametros_(std::move(parametros)) {}
+Conexao::Conexao(Parametros parametros) : parametros_(std::move(parametros))
+{
+    conjunto_ = conjuntoPorNome(parametros_.conjuntoCaracteres).value_or(ConjuntoCaracteres::Utf8);
+}
 
 Conexao::~Conexao()
 {
@@ -65,6 +93,15 @@ void Conexao::defineSenha(const QString& senha)
     parametros_.senha = senha;
 }
 
+void Conexao::defineConjuntoCaracteres(const QString& nome)
+{
+    if (nome == parametros_.conjuntoCaracteres)
+        return;
+    fecha();
+    parametros_.conjuntoCaracteres = nome;
+    conjunto_ = conjuntoPorNome(nome).value_or(ConjuntoCaracteres::Utf8);
+}
+
 bool Conexao::ehArquivoLocal(const QString& banco)
 {
     // "C:\x" is a Windows drive, not a host called C.
@@ -78,6 +115,7 @@ void Conexao::abre()
 {
     if (anexo_)
         return;
+    conjunto_ = conjuntoExigido(parametros_.conjuntoCaracteres);
     const std::vector<unsigned char> dpb = montaDpb(parametros_, false);
     const QByteArray banco = parametros_.banco.toUtf8();
     chama([&](ThrowStatusWrapper& s) {
@@ -90,6 +128,33 @@ void Conexao::abre()
         }
         provedor->release();
     });
+    geracao_ = ++ultimaGeracao;
+    try {
+        if (versaoOds(anexo_) >= 13)
+            pedeTiposLegados();
+    } catch (const ErroBanco&) {
+        // Without the answer the server keeps its own forms; reading them fails where used.
+    }
+}
+
+int Conexao::pedeTiposLegados()
+{
+    static const char* const comandos[] = {"SET BIND OF TIME ZONE TO LEGACY", "SET BIND OF INT128 TO LEGACY",
+                                           "SET BIND OF DECFLOAT TO LEGACY"};
+    IAttachment* anexo = this->anexo();
+    int aceitos = 0;
+    ITransaction* transacao = nullptr;
+    chama([&](ThrowStatusWrapper& s) { transacao = anexo->startTransaction(&s, 0, nullptr); });
+    for (const char* comando : comandos) {
+        try {
+            chama([&](ThrowStatusWrapper& s) { anexo->execute(&s, transacao, 0, comando, 3, nullptr, nullptr, nullptr, nullptr); });
+            ++aceitos;
+        } catch (const ErroBanco&) {
+            // Firebird 3 has no such statement.
+        }
+    }
+    chama([&](ThrowStatusWrapper& s) { transacao->commit(&s); });
+    return aceitos;
 }
 
 void Conexao::fecha()
@@ -98,6 +163,7 @@ void Conexao::fecha()
         return;
     IAttachment* anexo = anexo_;
     anexo_ = nullptr;
+    geracao_ = 0;
     try {
         chama([&](ThrowStatusWrapper& s) { anexo->detach(&s); });
     } catch (const ErroBanco&) {
@@ -112,6 +178,7 @@ void Conexao::apagaBanco()
     IAttachment* anexo = this->anexo();
     chama([&](ThrowStatusWrapper& s) { anexo->dropDatabase(&s); });
     anexo_ = nullptr;
+    geracao_ = 0;
 }
 
 IAttachment* Conexao::anexo()

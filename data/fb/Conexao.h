@@ -1,14 +1,17 @@
 #pragma once
 
+#include "data/fb/ConjuntoCaracteres.h"
+
 #include <QString>
 
 namespace Firebird { class IAttachment; }
 
 namespace fb {
 
-// One attachment to a Firebird database, always with the UTF8 connection character set.
+// One attachment to a Firebird database, with a connection character set (UTF8 unless told).
 // A plain file path opens through the embedded engine only; "host:path" or "host/port:path"
-// goes to a server.
+// goes to a server. On a Firebird 4 or newer server the newer types (time zones, INT128,
+// DECFLOAT) are asked for in their legacy forms, which this layer reads.
 class Conexao
 {
 public:
@@ -17,6 +20,7 @@ public:
         QString banco;                 // the "Database" parameter
         QString usuario = QStringLiteral("SYSDBA");
         QString senha;
+        QString conjuntoCaracteres = QStringLiteral("UTF8"); // a name conjuntoPorNome() knows
     };
 
     Conexao() = default;
@@ -29,10 +33,19 @@ public:
     // Changing the location or password of an open connection closes it; the next use reopens.
     void defineBanco(const QString& banco);
     void defineSenha(const QString& senha);
+    void defineConjuntoCaracteres(const QString& nome);
+    ConjuntoCaracteres conjuntoCaracteres() const { return conjunto_; }
 
     void abre();
     void fecha();
     bool aberta() const { return anexo_ != nullptr; }
+    // Different for every attachment this process opens (0 while closed): a statement prepared
+    // on an attachment is reused only on that same one, never on a new one at the same address.
+    quint64 geracao() const { return geracao_; }
+
+    // Runs the SET BIND statements for the legacy forms of the newer types; a server that does
+    // not know them (Firebird 3) refuses them, which is ignored. Returns how many were accepted.
+    int pedeTiposLegados();
 
     // The attachment, opened on first use.
     Firebird::IAttachment* anexo();
@@ -47,7 +60,9 @@ public:
 
 private:
     Parametros parametros_;
+    ConjuntoCaracteres conjunto_ = ConjuntoCaracteres::Utf8;
     Firebird::IAttachment* anexo_ = nullptr;
+    quint64 geracao_ = 0;
 };
 
 } // namespace fb

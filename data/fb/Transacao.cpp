@@ -29,7 +29,13 @@ void Transacao::inicia()
 {
     if (transacao_)
         throw ErroBanco(QStringLiteral("A transação já está ativa."));
+    transacao_ = iniciaNoMotor();
+}
+
+ITransaction* Transacao::iniciaNoMotor()
+{
     IAttachment* anexo = conexao_.anexo();
+    ITransaction* nova = nullptr;
     chama([&](ThrowStatusWrapper& s) {
         IXpbBuilder* tpb = util()->getXpbBuilder(&s, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&s, isc_tpb_write);
@@ -39,8 +45,9 @@ void Transacao::inicia()
         tpb->insertInt(&s, isc_tpb_lock_timeout, esperaBloqueio_);
         std::vector<unsigned char> bytes(tpb->getBuffer(&s), tpb->getBuffer(&s) + tpb->getBufferLength(&s));
         tpb->dispose();
-        transacao_ = anexo->startTransaction(&s, bytes.size(), bytes.data());
+        nova = anexo->startTransaction(&s, bytes.size(), bytes.data());
     });
+    return nova;
 }
 
 void Transacao::commit()
@@ -74,12 +81,6 @@ ITransaction* Transacao::handleParaComando()
         inicia();
     }
     return transacao_;
-}
-
-void Transacao::comandoConcluido()
-{
-    if (modo_ == Modo::Autocommit && transacao_)
-        commit();
 }
 
 TransacaoGuarda::TransacaoGuarda(Transacao& transacao) : transacao_(transacao)

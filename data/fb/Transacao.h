@@ -7,7 +7,8 @@ namespace fb {
 class Conexao;
 
 // A read-committed, record-version transaction that waits at most a few seconds for locks.
-// In the autocommit form every statement run through it commits on its own.
+// In the autocommit form every statement run through it gets an engine transaction of its own,
+// committed when the statement is done, so one statement's commit never ends another's cursor.
 class Transacao
 {
 public:
@@ -25,10 +26,10 @@ public:
     bool autocommit() const { return modo_ == Modo::Autocommit; }
     Conexao& conexao() const { return conexao_; }
 
-    // The engine transaction for a statement; the autocommit form starts one when needed.
+    // The engine transaction of the explicit form; the autocommit form starts one when needed.
     Firebird::ITransaction* handleParaComando();
-    // Called by a statement when its work is done (commits in the autocommit form).
-    void comandoConcluido();
+    // A new engine transaction with this one's settings, owned by the caller (autocommit statements).
+    Firebird::ITransaction* iniciaNoMotor();
 
 private:
     Conexao& conexao_;

@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 struct EntradaZip
@@ -270,6 +277,72 @@ TEST_F(Descompactacao, NaoGravaAtravesDeAtalhoJaExistenteNoDestino)
 
     EXPECT_THROW(Descompacta(zip, destino), ErroDescompacta);
 
+    EXPECT_EQ(Arvore(raiz.path()), antes);
+}
+
+// Makes a folder refuse new names for as long as the object lives: by its permissions for a
+// normal user, by the immutable flag for root (whom permissions do not stop).
+class PastaBloqueada
+{
+public:
+    explicit PastaBloqueada(const QString& pasta) : pasta_(pasta)
+    {
+        QFile::setPermissions(pasta_, QFile::ReadOwner | QFile::ExeOwner);
+#ifdef Q_OS_LINUX
+        if (!bloqueada())
+            defineImutavel(true);
+#endif
+    }
+    ~PastaBloqueada()
+    {
+#ifdef Q_OS_LINUX
+        defineImutavel(false);
+#endif
+        QFile::setPermissions(pasta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool bloqueada() const
+    {
+        QFile teste(pasta_ + u"/.teste"_qs);
+        if (!teste.open(QIODevice::WriteOnly))
+            return true;
+        teste.remove();
+        return false;
+    }
+
+private:
+#ifdef Q_OS_LINUX
+    void defineImutavel(bool imutavel)
+    {
+        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int atributos = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0) {
+            atributos = imutavel ? (atributos | FS_IMMUTABLE_FL) : (atributos & ~FS_IMMUTABLE_FL);
+            ioctl(fd, FS_IOC_SETFLAGS, &atributos);
+        }
+        ::close(fd);
+    }
+#endif
+    QString pasta_;
+};
+
+TEST_F(Descompactacao, FalhaAoMoverParaODestinoDesfazOQueJaFoiMovido)
+{
+    // In archive order: a new folder, a file replaced, then a file the locked folder refuses.
+    QDir().mkpath(destino + u"/travada"_qs);
+    Grava(destino + u"/travada/antiga.jpg"_qs, "fica");
+    EscreveZip(zip, {{u"nova/c.jpg"_qs, "C"},
+                     {u"existente.jpg"_qs, "foto nova"},
+                     {u"travada/b.jpg"_qs, "B"}});
+    const QMap<QString, QByteArray> antes = Arvore(raiz.path());
+    {
+        PastaBloqueada travada(destino + u"/travada"_qs);
+        if (!travada.bloqueada())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        EXPECT_THROW(Descompacta(zip, destino), ErroDescompacta);
+    }
     EXPECT_EQ(Arvore(raiz.path()), antes);
 }
 

@@ -276,4 +276,51 @@ TEST_F(ComandoTeste, LinhasMontadasComoNasConsultasCompartilhadas)
     EXPECT_EQ(q.campo("NOME").texto(), QStringLiteral("cinco"));
 }
 
+TEST_F(ComandoTeste, NumericLidoComoInteiroArredondaComoODouble)
+{
+    fb::Conexao& c = banco.conexao();
+    executaScript(c, QStringLiteral("CREATE TABLE N (ID INTEGER, ESCALADO NUMERIC(15,4), DUPLO DOUBLE PRECISION);"));
+    const double valores[] = {2.5, 2.4999, 2.5001, 3.9999, -2.5, -2.5001, -0.6, 0.4999, 1234567.5};
+    fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
+    fb::Comando insere(c, QStringLiteral("INSERT INTO N VALUES (:Id, :Valor, :Valor)"));
+    int id = 0;
+    for (const double v : valores) {
+        insere.parametro("Id", ++id);
+        insere.parametro("Valor", v);
+        insere.executa(t);
+    }
+    fb::Comando q(c, QStringLiteral("SELECT ESCALADO, DUPLO FROM N ORDER BY ID"));
+    int linha = 0;
+    for (q.abre(t); !q.fim(); q.proximo(), ++linha) {
+        EXPECT_EQ(q.campo("ESCALADO").inteiro64(), q.campo("DUPLO").inteiro64()) << valores[linha];
+        EXPECT_EQ(q.campo("ESCALADO").inteiro(), q.campo("DUPLO").inteiro()) << valores[linha];
+    }
+    EXPECT_EQ(linha, int(std::size(valores)));
+}
+
+TEST_F(ComandoTeste, ComandoPreparadoNaoEReusadoEmNovoAnexoNoMesmoEndereco)
+{
+    fb::Conexao c(banco.parametros());
+    fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
+    fb::Comando q(c, QStringLiteral("SELECT COUNT(*) FROM T"));
+    q.abre(t);
+    q.fecha();
+
+    // A closed attachment's memory is taken again by the next one soon enough.
+    Firebird::IAttachment* antigo = c.anexo();
+    const quint64 geracaoAntiga = c.geracao();
+    bool mesmoEndereco = false;
+    for (int tentativa = 0; tentativa < 20 && !mesmoEndereco; ++tentativa) {
+        c.fecha();
+        c.abre();
+        mesmoEndereco = c.anexo() == antigo;
+    }
+    ASSERT_TRUE(mesmoEndereco) << "no new attachment took the closed one's address";
+    EXPECT_NE(c.geracao(), geracaoAntiga);
+
+    q.abre(t);
+    ASSERT_FALSE(q.fim());
+    EXPECT_EQ(q.campo(0).inteiro(), 0);
+}
+
 } // namespace
