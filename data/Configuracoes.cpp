@@ -31,6 +31,11 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpSenhaAlternativa, "ftp/senhaAlternativa", "plumtree739261"},
     {Chave::FtpUsuarioAtualizaPrecos, "ftp/usuarioAtualizaPrecos", "qtlinkup"},
     {Chave::FtpSenhaAtualizaPrecos, "ftp/senhaAtualizaPrecos", "Tolvar2846"},
+    {Chave::SmtpPorta, "email/porta", "587"},
+    {Chave::SmtpArquivoCa, "email/arquivoCa", ""},
+    {Chave::SmtpTempoLimiteSegundos, "email/tempoLimiteSegundos", "30"},
+    {Chave::EmailTransporte, "email/transporte", "smtp"},
+    {Chave::EmailPastaSaida, "email/pastaSaida", ""},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -112,14 +117,16 @@ QString Configuracoes::servidorLocalizacaoInternet() const
 
 QString Configuracoes::ftpHost() const { return texto(Chave::FtpHost); }
 
-int Configuracoes::ftpPorta() const
+int Configuracoes::inteiro(Chave chave, int minimo, int maximo) const
 {
     bool ok = false;
-    const int porta = texto(Chave::FtpPorta).trimmed().toInt(&ok);
-    if (ok && porta > 0 && porta <= 65535)
-        return porta;
-    return QString::fromLatin1(definicao(Chave::FtpPorta).padrao).toInt();
+    const int numero = texto(chave).trimmed().toInt(&ok);
+    if (ok && numero >= minimo && numero <= maximo)
+        return numero;
+    return QString::fromLatin1(definicao(chave).padrao).toInt();
 }
+
+int Configuracoes::ftpPorta() const { return inteiro(Chave::FtpPorta, 1, 65535); }
 
 QString Configuracoes::ftpUsuario() const { return texto(Chave::FtpUsuario); }
 QString Configuracoes::ftpSenha() const { return texto(Chave::FtpSenha); }
@@ -127,3 +134,14 @@ QString Configuracoes::ftpUsuarioAlternativo() const { return texto(Chave::FtpUs
 QString Configuracoes::ftpSenhaAlternativa() const { return texto(Chave::FtpSenhaAlternativa); }
 QString Configuracoes::ftpUsuarioAtualizaPrecos() const { return texto(Chave::FtpUsuarioAtualizaPrecos); }
 QString Configuracoes::ftpSenhaAtualizaPrecos() const { return texto(Chave::FtpSenhaAtualizaPrecos); }
+
+int Configuracoes::smtpPorta() const { return inteiro(Chave::SmtpPorta, 1, 65535); }
+QString Configuracoes::smtpArquivoCa() const { return texto(Chave::SmtpArquivoCa).trimmed(); }
+int Configuracoes::smtpTempoLimiteSegundos() const { return inteiro(Chave::SmtpTempoLimiteSegundos, 1, 3600); }
+
+bool Configuracoes::emailEmArquivo() const
+{
+    return texto(Chave::EmailTransporte).trimmed().compare(QLatin1String("arquivo"), Qt::CaseInsensitive) == 0;
+}
+
+QString Configuracoes::emailPastaSaida() const { return texto(Chave::EmailPastaSaida).trimmed(); }
