@@ -40,6 +40,11 @@ constexpr Definicao definicoes[] = {
     {Chave::ChavePublicaLancador, "lancador/chavePublica",
      "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
     {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "WIN1252"},
+    {Chave::SmtpPorta, "email/porta", "587"},
+    {Chave::SmtpArquivoCa, "email/arquivoCa", ""},
+    {Chave::SmtpTempoLimiteSegundos, "email/tempoLimiteSegundos", "30"},
+    {Chave::EmailTransporte, "email/transporte", "smtp"},
+    {Chave::EmailPastaSaida, "email/pastaSaida", ""},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -121,14 +126,16 @@ QString Configuracoes::servidorLocalizacaoInternet() const
 
 QString Configuracoes::ftpHost() const { return texto(Chave::FtpHost); }
 
-int Configuracoes::ftpPorta() const
+int Configuracoes::inteiro(Chave chave, int minimo, int maximo) const
 {
     bool ok = false;
-    const int porta = texto(Chave::FtpPorta).trimmed().toInt(&ok);
-    if (ok && porta > 0 && porta <= 65535)
-        return porta;
-    return QString::fromLatin1(definicao(Chave::FtpPorta).padrao).toInt();
+    const int numero = texto(chave).trimmed().toInt(&ok);
+    if (ok && numero >= minimo && numero <= maximo)
+        return numero;
+    return QString::fromLatin1(definicao(chave).padrao).toInt();
 }
+
+int Configuracoes::ftpPorta() const { return inteiro(Chave::FtpPorta, 1, 65535); }
 
 QString Configuracoes::ftpUsuario() const { return texto(Chave::FtpUsuario); }
 QString Configuracoes::ftpSenha() const { return texto(Chave::FtpSenha); }
@@ -168,3 +175,13 @@ QString Configuracoes::conjuntoCaracteresServidor() const
         return QString::fromLatin1(definicao(Chave::ServidorConjuntoCaracteres).padrao);
     return fb::nomeNoMotor(*conjunto);
 }
+int Configuracoes::smtpPorta() const { return inteiro(Chave::SmtpPorta, 1, 65535); }
+QString Configuracoes::smtpArquivoCa() const { return texto(Chave::SmtpArquivoCa).trimmed(); }
+int Configuracoes::smtpTempoLimiteSegundos() const { return inteiro(Chave::SmtpTempoLimiteSegundos, 1, 3600); }
+
+bool Configuracoes::emailEmArquivo() const
+{
+    return texto(Chave::EmailTransporte).trimmed().compare(QLatin1String("arquivo"), Qt::CaseInsensitive) == 0;
+}
+
+QString Configuracoes::emailPastaSaida() const { return texto(Chave::EmailPastaSaida).trimmed(); }

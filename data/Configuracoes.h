@@ -65,6 +65,16 @@ public:
     // whose texts Windows-era tools wrote in character set NONE, and declared UTF8 or WIN1252
     // columns alike; UTF8 is the other choice. An unknown name gives the default.
     QString conjuntoCaracteresServidor() const;
+    // Mail: the port of the distributor's SMTP server (the one the server names is not used), a
+    // CA file trusted besides the system's certificates (for a private server), how long a
+    // silent server is waited for, and the file transport: "arquivo" writes each message as an
+    // .eml file into the outbox folder instead of sending it.
+    int smtpPorta() const;
+    QString smtpArquivoCa() const;
+    int smtpTempoLimiteSegundos() const;
+    bool emailEmArquivo() const;
+    // The outbox folder as written in the file; empty means "CaixaSaida" beside the program.
+    QString emailPastaSaida() const;
 
     enum class Chave {
         SenhaBancoLocal,
@@ -88,6 +98,11 @@ public:
         FtpTempoLimite,
         ChavePublicaLancador,
         ServidorConjuntoCaracteres,
+        SmtpPorta,
+        SmtpArquivoCa,
+        SmtpTempoLimiteSegundos,
+        EmailTransporte,
+        EmailPastaSaida,
         Quantidade
     };
     // The key of a setting inside the file ("grupo/nome").
@@ -95,6 +110,8 @@ public:
 
 private:
     QString texto(Chave chave) const;
+    // The value as a whole number within [minimo, maximo], else the built-in value.
+    int inteiro(Chave chave, int minimo, int maximo) const;
 
     QString caminho_;
     std::array<QString, static_cast<std::size_t>(Chave::Quantidade)> valores_;
