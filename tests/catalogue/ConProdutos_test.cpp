@@ -1,6 +1,7 @@
 #include "catalogue/ConProdutos_f.h"
 
 #include "data/ConjuntoDados.h"
+#include "ui/CabecalhoGrade.h"
 #include "ui/ParAtalho.h"
 #include "catalogue/ConPrincipaisMarcas_f.h"
 #include "catalogue/PedidoEmDigitacao.h"
@@ -400,8 +401,10 @@ TEST_F(ConProdutosTeste, TituloOrdenaComAsColunasCalculadasNasReais)
     EXPECT_EQ(clica("Código"), "ORDER BY COD_PRODUTO ");
     EXPECT_EQ(tela->cdGrid1()->quantidade(), 5);
 
+    ASSERT_NE(qobject_cast<CabecalhoGrade*>(cabecalho)->colunaOrdenada(), -1);
     tela->lbCtrlLClick();
     EXPECT_EQ(tela->consultaAtual().linhas.last(), " ORDER BY p.DESCRICAO") << "a new search orders by description";
+    EXPECT_EQ(qobject_cast<CabecalhoGrade*>(cabecalho)->colunaOrdenada(), -1) << "and the arrow goes";
 }
 
 TEST_F(ConProdutosTeste, DigitarNaGradeProcuraPelaDescricao)
@@ -413,6 +416,25 @@ TEST_F(ConProdutosTeste, DigitarNaGradeProcuraPelaDescricao)
     QTest::keyClicks(tela->DBGrid1, "tro o");
     EXPECT_EQ(tela->cdGrid1()->texto(tela->DBGrid1->currentIndex().row(), "DESCRICAO"), "FILTRO OLEO");
     EXPECT_EQ(tela->meCodigo->text(), "AB") << "the typing stays in the grid";
+}
+
+TEST_F(ConProdutosTeste, LetrasComShiftTambemProcuramPelaDescricao)
+{
+    TConProdutos* tela = pesquisa("AB");
+    vaiPara(tela, 0);
+    ASSERT_EQ(tela->DBGrid1->currentIndex().column(), colunaDe(tela->DBGrid1, "Código"));
+    QTest::keyClick(tela->DBGrid1, 'F', Qt::ShiftModifier);
+    QTest::keyClick(tela->DBGrid1, 'I', Qt::ShiftModifier);
+    EXPECT_EQ(tela->cdGrid1()->texto(tela->DBGrid1->currentIndex().row(), "DESCRICAO"), "FILTRO AR");
+    QTest::keyClick(tela->DBGrid1, 'l');
+    QTest::keyClick(tela->DBGrid1, 'T', Qt::ShiftModifier);
+    EXPECT_EQ(tela->cdGrid1()->texto(tela->DBGrid1->currentIndex().row(), "DESCRICAO"), "FILTRO AR")
+        << "one buffer for letters typed with and without Shift";
+
+    tela->dbGrid2->setFocus();
+    QTest::keyClick(tela->dbGrid2, 'P', Qt::ShiftModifier);
+    EXPECT_EQ(tela->cdGrid1()->texto(tela->DBGrid1->currentIndex().row(), "DESCRICAO"), "FILTRO AR")
+        << "typing in the similar products leaves the main list alone";
 }
 
 TEST_F(ConProdutosTeste, SimilaresDaLinhaAtualEFotoDeCadaProduto)
