@@ -229,7 +229,7 @@ void AcessoServidor::insereAcessoNoServidor(const QString& obs)
         QStringLiteral("     VALUES(:CLIENTE, :DATA, :QTDE_PEDIDOS, :VERSAO, :OBS, :NOME_COMPUTADOR, :REPRESENTANTE, :V_PRODUTOS, :TIPO)"),
     }));
     q.parametro(QStringLiteral("CLIENTE"), resultado_.CodCliente);
-    q.parametro(QStringLiteral("DATA"), xDataServer);
+    q.parametro(QStringLiteral("DATA"), HoraEmSegundos(xDataServer));
     q.parametro(QStringLiteral("QTDE_PEDIDOS"), 0);
     q.parametro(QStringLiteral("VERSAO"), entrada_.versao);
     q.parametro(QStringLiteral("OBS"), obs);
@@ -288,7 +288,7 @@ void AcessoServidor::RegistraCliente()
     passoGuardado(QStringLiteral("Atualização da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({QStringLiteral("UPDATE PARAMETROS"),
                                             QStringLiteral(" SET ATUALIZACAO = :Atualizacao")}));
-        q.parametro(QStringLiteral("Atualizacao"), dataOuNula(xDataServerProdutos));
+        q.parametro(QStringLiteral("Atualizacao"), dataOuNula(HoraEmSegundos(xDataServerProdutos)));
         q.executa(c_.TransacaoLocal);
     });
     progresso_.acrescenta(Ok);

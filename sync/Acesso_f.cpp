@@ -124,6 +124,8 @@ void TAcesso::montaTela()
     edSenha->setObjectName(QStringLiteral("edSenha"));
     edSenha->setGeometry(30, 156, 120, 24);
     edSenha->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", whatever the style's own bullet.
+    edSenha->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     edSenha->setValidator(new ValidadorMaiusculas(edSenha, TamanhoSenha));
 
     btOk = new QPushButton(QStringLiteral("OK"), tela);

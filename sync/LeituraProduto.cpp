@@ -92,6 +92,8 @@ void LeituraProduto::ligaLinhaAtual(fb::Comando& destino) const
     destino.parametro(QStringLiteral("DESCRICAO2"), c.campo(descri2_).texto());
     destino.parametro(QStringLiteral("PR_SIMILAR"), c.campo(similar_).texto());
     destino.parametro(QStringLiteral("COD_ORIGINAL"), c.campo(original_).texto());
+    // The browser's original-code filter searches ORIGINAL: it holds the same maker's number.
+    destino.parametro(QStringLiteral("ORIGINAL"), c.campo(original_).texto());
     destino.parametro(QStringLiteral("NOME_IMAGEM"), c.campo(nomeImagem_).texto());
     destino.parametro(QStringLiteral("STATUS"), c.campo(status_).texto());
     destino.parametro(QStringLiteral("LIBERADO"), c.campo(liberado_).texto());

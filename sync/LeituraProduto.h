@@ -16,7 +16,7 @@ class LeituraProduto
 public:
     LeituraProduto(const fb::Comando& consulta, const QStringList& colunasMeses, const RegrasEmpresa& regras);
 
-    // Sets PRODUTO .. ESTCON of the sign-in insert from the current server row.
+    // Sets PRODUTO .. ESTCON and ORIGINAL of the sign-in insert from the current server row.
     void ligaLinhaAtual(fb::Comando& destino) const;
 
 private:

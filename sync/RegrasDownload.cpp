@@ -63,3 +63,8 @@ QString CodigoTransportadora(const QString& trCodTran, const QString& mascara)
         throw std::invalid_argument("Código de transportadora não numérico: " + trCodTran.toStdString());
     return FormataComMascara(numero, mascara);
 }
+
+QDateTime HoraEmSegundos(const QDateTime& hora)
+{
+    return hora.isValid() ? hora.addMSecs(-hora.time().msec()) : hora;
+}

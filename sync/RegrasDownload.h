@@ -38,3 +38,7 @@ int InteiroOuZero(const QString& texto);
 // The carrier code of the server ("text holding a number") with the carrier mask.
 // Raises std::invalid_argument when the text is not a number.
 QString CodigoTransportadora(const QString& trCodTran, const QString& mascara);
+
+// A server time as the statements write it ("mm/dd/yyyy hh:nn:ss"): the milliseconds of
+// current_timestamp dropped, whole seconds kept. An invalid time stays invalid.
+QDateTime HoraEmSegundos(const QDateTime& hora);

@@ -55,7 +55,7 @@ protected:
     {
         return apoio::linhas(servidor.conexao(),
                              "SELECT CLIENTE, QTDE_PEDIDOS, VERSAO, OBS, NOME_COMPUTADOR, REPRESENTANTE, V_PRODUTOS, TIPO "
-                             "FROM CADVEN_ACESSO ORDER BY DATA");
+                             "FROM CADVEN_ACESSO ORDER BY DATA, OBS");
     }
 
     BancoTeste local;
@@ -255,6 +255,25 @@ TEST_F(AcessoServidorTeste, OrdemDeApagarEsvaziaPedidosECatalogoERegistraBloquei
               (QStringList{"1234|0|10.02.013|Atualização Inicial|ESTACAO-LOJA01|7|0.0000|C",
                            "1234|0|10.02.013|Bloqueado|ESTACAO-LOJA01|7|0.0000|C",
                            "1234|0|10.02.013|Bloqueado|ESTACAO-LOJA01|7|0.0000|C"}));
+}
+
+// The statements write server times as "mm/dd/yyyy hh:nn:ss": the access log and the product
+// watermark keep whole seconds, never the milliseconds of the server's clock.
+TEST_F(AcessoServidorTeste, ServerTimesAreWrittenInWholeSeconds)
+{
+    apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADPRO SET ALTERACAO = '2024-06-02 08:30:00.750' WHERE PRODUTO = 101")});
+    ASSERT_TRUE(entra().concluido);
+    EXPECT_EQ(apoio::valor(local.conexao(), "SELECT ATUALIZACAO FROM PARAMETROS").toDateTime(),
+              QDateTime(QDate(2024, 6, 2), QTime(8, 30)));
+
+    apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADCLI SET APAGA_INF_NOTEBOOK = 'T' WHERE CL_SEQCLI = 1234")});
+    EXPECT_FALSE(entra().concluido);
+
+    EXPECT_EQ(apoio::linhas(servidor.conexao(),
+                            "SELECT OBS, EXTRACT(MILLISECOND FROM DATA), "
+                            "DATA BETWEEN DATEADD(-10 MINUTE TO CURRENT_TIMESTAMP) AND CURRENT_TIMESTAMP "
+                            "FROM CADVEN_ACESSO ORDER BY DATA, OBS"),
+              (QStringList{"Atualização Inicial|0.0|true", "Bloqueado|0.0|true"}));
 }
 
 // The link to the server breaks in the middle of the products: nothing of the attempt is kept,

@@ -240,6 +240,13 @@ TEST_F(AcessoTeste, TypedNamesAndPasswordsAreUpperCasedAndThePasswordStopsAtFive
     EXPECT_EQ(tela->edSenha->text(), QStringLiteral("SEGREDO"));
 }
 
+TEST_F(AcessoTeste, ThePasswordShowsOneAsteriskPerCharacter)
+{
+    abre();
+    digita(QStringLiteral("loja"), QStringLiteral("abc"));
+    EXPECT_EQ(tela->edSenha->displayText(), QStringLiteral("***"));
+}
+
 TEST_F(AcessoTeste, ALongerStoredPasswordIsStillFilledInAndSignsIn)
 {
     registra(QStringLiteral("LOJA"), QStringLiteral("SEGREDO7"));

@@ -1,3 +1,5 @@
+#include "catalogue/ConsultaProdutos.h"
+#include "data/fb/Comando.h"
 #include "data/fb/Transacao.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
@@ -88,6 +90,25 @@ TEST_F(DownloadDadosTeste, CopiaOCatalogoLiberadoComALinhaDeProdutoCompleta)
                             "FROM TRANSPORTADORAS ORDER BY 1"),
               (QStringList{"3|003|Transportes Rápido Sul Ltda|RÁPIDO SUL|Centro|Curitiba|PR|(41) 3333-0000",
                            "15|015|Expresso Paulista Ltda|EXPRESSO SP|Brás|São Paulo|SP|(11) 2222-1111"}));
+}
+
+// The browser's "Nº Original" filter searches ORIGINAL, so the download fills it with the
+// maker's number the server sends.
+TEST_F(DownloadDadosTeste, AProductIsFoundByItsOriginalCodeThroughTheCatalogueQuery)
+{
+    ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
+    EXPECT_EQ(produtos(QStringLiteral("ORIGINAL")).first(), "101|OR-PF-1001");
+
+    FiltroProdutos filtro;
+    filtro.numOriginal = QStringLiteral("OR-RO");
+    fb::Transacao t(local.conexao(), fb::Transacao::Modo::Autocommit);
+    fb::Comando consulta(local.conexao());
+    MontaConsultaProdutos(filtro).aplicaEm(consulta);
+    QStringList achados;
+    for (consulta.abre(t); !consulta.fim(); consulta.proximo())
+        achados << consulta.campo(QStringLiteral("COD_PRODUTO")).texto();
+    consulta.fecha();
+    EXPECT_EQ(achados, QStringList{"RO-5005"});
 }
 
 TEST_F(DownloadDadosTeste, DisponibilidadeUsaOsTresMesesAntesDoMesDoServidor)

@@ -89,4 +89,12 @@ TEST(RegrasDownload, CodigosComMascaraDeZeros)
     EXPECT_THROW(CodigoTransportadora(QString(), QStringLiteral("0")), std::invalid_argument);
 }
 
+TEST(RegrasDownload, ServerTimesKeepWholeSeconds)
+{
+    EXPECT_EQ(HoraEmSegundos(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
+              QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(HoraEmSegundos(QDateTime(QDate(2025, 3, 1), QTime(8, 0, 5))), QDateTime(QDate(2025, 3, 1), QTime(8, 0, 5)));
+    EXPECT_FALSE(HoraEmSegundos(QDateTime()).isValid());
+}
+
 } // namespace
