@@ -20,6 +20,8 @@ QFont Fonte(int pontos, bool negrito)
     // The painter works in points, so a pixel here is a point on paper.
     fonte.setPixelSize(pontos);
     fonte.setBold(negrito);
+    // Any letter spacing turns ligatures off, so "fi" stays two letters a PDF reader can find.
+    fonte.setLetterSpacing(QFont::AbsoluteSpacing, 0.001);
     return fonte;
 }
 
@@ -48,6 +50,29 @@ void RegrasLaterais(QPainter& painter, const QRectF& area, double espessura)
     painter.setPen(QPen(Qt::black, espessura));
     painter.drawLine(area.topLeft(), area.bottomLeft());
     painter.drawLine(area.topRight(), area.bottomRight());
+}
+
+std::vector<QRectF> DivideColunas(const QRectF& area, const std::vector<double>& pesos)
+{
+    double soma = 0;
+    for (double peso : pesos)
+        soma += peso;
+    std::vector<QRectF> celulas;
+    double x = area.left();
+    for (double peso : pesos) {
+        const double largura = area.width() * peso / soma;
+        celulas.emplace_back(x, area.top(), largura, area.height());
+        x += largura;
+    }
+    return celulas;
+}
+
+void Celulas(QPainter& painter, const std::vector<QRectF>& celulas, const QStringList& textos,
+             const std::vector<Qt::Alignment>& alinhamentos)
+{
+    for (size_t i = 0; i < celulas.size() && int(i) < textos.size(); ++i)
+        Texto(painter, celulas[i], textos.at(int(i)),
+              i < alinhamentos.size() ? alinhamentos[i] : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QImage LogoRelatorio()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QPainter;
 
 // The pieces every document shares: fonts, texts in cells, the framed page header with the logo,
@@ -24,6 +26,12 @@ void Texto(QPainter& painter, const QRectF& area, const QString& texto,
 void RegraInferior(QPainter& painter, const QRectF& area, double espessura = 0.5, const QColor& cor = Qt::black);
 void RegraSuperior(QPainter& painter, const QRectF& area, double espessura = 0.5, const QColor& cor = Qt::black);
 void RegrasLaterais(QPainter& painter, const QRectF& area, double espessura = 0.5);
+
+// The cells of a table row: the area cut into widths proportional to the given weights.
+std::vector<QRectF> DivideColunas(const QRectF& area, const std::vector<double>& pesos);
+// A row of cells with their texts and alignments (left unless given).
+void Celulas(QPainter& painter, const std::vector<QRectF>& celulas, const QStringList& textos,
+             const std::vector<Qt::Alignment>& alinhamentos = {});
 
 // "logorel.jpg" from the program folder; null when missing or unreadable.
 QImage LogoRelatorio();

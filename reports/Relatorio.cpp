@@ -27,7 +27,7 @@ Paginador::Paginador(const Definicao& definicao, QSizeF area)
     : d_(definicao)
     , area_(area)
 {
-    avanca();
+    procuraBanda();
 }
 
 bool Paginador::iniciaGrupo(int linha) const
@@ -40,8 +40,23 @@ bool Paginador::terminaGrupo(int linha) const
     return d_.grupo && d_.rodapeGrupo.existe() && (linha == d_.linhas - 1 || d_.grupo(linha) != d_.grupo(linha + 1));
 }
 
-// Moves to the next band that is really printed. The constructor calls it once to find the first.
 void Paginador::avanca()
+{
+    switch (etapa_) {
+    case Etapa::CabecalhoGrupo: etapa_ = Etapa::Detalhe; break;
+    case Etapa::Detalhe: etapa_ = Etapa::RodapeGrupo; break;
+    case Etapa::RodapeGrupo:
+        ++linha_;
+        etapa_ = Etapa::CabecalhoGrupo;
+        break;
+    case Etapa::Resumo:
+    case Etapa::Fim: etapa_ = Etapa::Fim; break;
+    }
+    procuraBanda();
+}
+
+// Stays on the current stage when it prints a band, else moves on to the next that does.
+void Paginador::procuraBanda()
 {
     for (;;) {
         if (etapa_ < Etapa::Resumo && linha_ >= d_.linhas) {

@@ -113,6 +113,7 @@ private:
 
     bool proximoItem(Item& item) const;
     void avanca();
+    void procuraBanda();
     bool iniciaGrupo(int linha) const;
     bool terminaGrupo(int linha) const;
 
