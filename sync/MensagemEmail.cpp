@@ -143,14 +143,18 @@ bool livreEmPalavraCodificada(char c)
            QByteArrayView("!*+-/").contains(c);
 }
 
-// UTF-8 "Q" encoded words of at most 75 characters, never cutting a character in two, joined by
-// folding white space (which a reader drops between encoded words).
-QByteArray palavrasCodificadas(const QString& texto)
+// UTF-8 "Q" encoded words, never cutting a character in two, joined by folding white space
+// (which a reader drops between encoded words). Each line stays within 78 characters: the first
+// word starts at `coluna` of its line, the following ones after a blank, and `reserva`
+// characters are left free at the end for what follows the words (a quote, a semicolon).
+QByteArray palavrasCodificadas(const QString& texto, qsizetype coluna, qsizetype reserva = 0)
 {
     static const QByteArray inicio = QByteArrayLiteral("=?UTF-8?Q?");
     static const QByteArray fim = QByteArrayLiteral("?=");
-    constexpr qsizetype Limite = 75;
+    constexpr qsizetype Linha = 78;
+    constexpr qsizetype Palavra = 75;
     QList<QByteArray> palavras{QByteArray()};
+    qsizetype limite = qMin(Palavra, Linha - coluna - reserva);
     const QByteArray utf8 = texto.toUtf8();
     for (qsizetype i = 0; i < utf8.size();) {
         // One whole character: a lead byte and its continuation bytes.
@@ -167,8 +171,11 @@ QByteArray palavrasCodificadas(const QString& texto)
             else
                 codificado += '=' + QByteArray(1, c).toHex().toUpper();
         }
-        if (inicio.size() + palavras.last().size() + codificado.size() + fim.size() > Limite)
+        if (inicio.size() + palavras.last().size() + codificado.size() + fim.size() > limite &&
+            !palavras.last().isEmpty()) {
             palavras.append(QByteArray());
+            limite = qMin(Palavra, Linha - 1 - reserva);
+        }
         palavras.last() += codificado;
         i += n;
     }
@@ -182,18 +189,19 @@ QByteArray palavrasCodificadas(const QString& texto)
 }
 
 // An unstructured header value (the subject): as it is when plain ASCII, else encoded words.
-QByteArray textoCabecalho(const QString& texto)
+QByteArray textoCabecalho(const QString& texto, qsizetype coluna)
 {
-    return asciiImprimivel(texto) ? texto.toLatin1() : palavrasCodificadas(texto);
+    return asciiImprimivel(texto) ? texto.toLatin1() : palavrasCodificadas(texto, coluna);
 }
 
-QByteArray caixaPostal(const EnderecoEmail& e)
+// A mailbox starting at `coluna`; an encoded name puts the address on a line of its own.
+QByteArray caixaPostal(const EnderecoEmail& e, qsizetype coluna)
 {
     const QByteArray endereco = '<' + e.endereco.toLatin1() + '>';
     if (e.nome.isEmpty())
         return endereco;
     if (!asciiImprimivel(e.nome))
-        return palavrasCodificadas(e.nome) + ' ' + endereco;
+        return palavrasCodificadas(e.nome, coluna) + Crlf + ' ' + endereco;
     // A plain name goes in quotes, so commas and other specials in it stay part of the name.
     QByteArray nome = e.nome.toLatin1();
     nome.replace('\\', "\\\\").replace('"', "\\\"");
@@ -206,12 +214,12 @@ QByteArray listaCaixas(const QList<EnderecoEmail>& enderecos)
     for (const EnderecoEmail& e : enderecos) {
         if (!lista.isEmpty())
             lista += ',' + Crlf + ' ';
-        lista += caixaPostal(e);
+        lista += caixaPostal(e, lista.isEmpty() ? qsizetype(4) : qsizetype(1));
     }
     return lista;
 }
 
-// The file name parameter of RFC 2231: percent-encoded UTF-8, in continuations of at most 60
+// The file name parameter of RFC 2231: percent-encoded UTF-8, in continuations of at most 50
 // characters that never cut an escape in two.
 QByteArray nomeArquivoRfc2231(const QString& nome)
 {
@@ -220,7 +228,7 @@ QByteArray nomeArquivoRfc2231(const QString& nome)
     QList<QByteArray> partes{QByteArray()};
     for (qsizetype i = 0; i < codificado.size();) {
         const qsizetype n = codificado[i] == '%' ? 3 : 1;
-        if (partes.last().size() + n > 60)
+        if (partes.last().size() + n > 50)
             partes.append(QByteArray());
         partes.last() += codificado.mid(i, n);
         i += n;
@@ -331,9 +339,9 @@ QByteArray MensagemEmail::emMime() const
 
     QByteArray m;
     m += "Date: " + data.toString(Qt::RFC2822Date).toLatin1() + Crlf;
-    m += "From: " + caixaPostal(remetente) + Crlf;
+    m += "From: " + caixaPostal(remetente, 6) + Crlf;
     m += "To: " + listaCaixas(destinatarios) + Crlf;
-    m += "Subject: " + textoCabecalho(assunto) + Crlf;
+    m += "Subject: " + textoCabecalho(assunto, 9) + Crlf;
     m += "Message-ID: <" + idMensagem.toLatin1() + '>' + Crlf;
     if (!confirmacaoLeitura.isEmpty())
         m += "Disposition-Notification-To: <" + confirmacaoLeitura.toLatin1() + '>' + Crlf;
@@ -350,7 +358,7 @@ QByteArray MensagemEmail::emMime() const
     for (const AnexoEmail& anexo : anexos) {
         const QByteArray nomeTipo = asciiImprimivel(anexo.nome) && !anexo.nome.contains(u'"')
             ? '"' + anexo.nome.toLatin1() + '"'
-            : '"' + palavrasCodificadas(anexo.nome) + '"';
+            : '"' + palavrasCodificadas(anexo.nome, 7, 1) + '"';
         m += Crlf + "--" + fronteira + Crlf;
         m += "Content-Type: " + anexo.tipo.toLatin1() + ';' + Crlf + " name=" + nomeTipo + Crlf;
         m += "Content-Disposition: attachment;" + Crlf + ' ' + nomeArquivoRfc2231(anexo.nome) + Crlf;
