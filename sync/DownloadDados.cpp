@@ -52,6 +52,11 @@ QList<DownloadDados::Passo> DownloadDados::passos(VarianteDownload variante)
     case VarianteDownload::Acesso:
         return {Passo::Grupos, Passo::Produtos, Passo::ProdutosFor, Passo::DescontosEPrazos,
                 Passo::DescontosCliente, Passo::Transportadoras};
+    case VarianteDownload::AtualizacaoCompleta:
+        return {Passo::Titulos, Passo::HistoricoPedidos, Passo::Grupos, Passo::Produtos, Passo::ProdutosFor,
+                Passo::DescontosEPrazos, Passo::DescontosCliente, Passo::DescontosLinha, Passo::VezTransportadoras};
+    case VarianteDownload::AtualizacaoPrecos:
+        return {Passo::Produtos, Passo::DescontosEPrazos, Passo::DescontosCliente, Passo::DescontosLinha};
     }
     return {};
 }
@@ -68,11 +73,15 @@ void DownloadDados::executaPasso(Passo passo)
 {
     switch (passo) {
     case Passo::Grupos: grupos(); break;
-    case Passo::Produtos: produtos(); break;
-    case Passo::ProdutosFor: produtosFor(); break;
+    case Passo::Produtos: atualizacao() ? produtosAlterados() : produtos(); break;
+    case Passo::ProdutosFor: atualizacao() ? produtosForAlterados() : produtosFor(); break;
     case Passo::DescontosEPrazos: descontosEPrazos(); break;
     case Passo::DescontosCliente: descontosCliente(); break;
     case Passo::Transportadoras: transportadoras(); break;
+    case Passo::Titulos: titulos(); break;
+    case Passo::HistoricoPedidos: historicoPedidos(); break;
+    case Passo::DescontosLinha: descontosLinha(); break;
+    case Passo::VezTransportadoras: vezTransportadoras(); break;
     }
 }
 
@@ -82,6 +91,8 @@ void DownloadDados::copia(const CopiaTabela& p)
     fb::Comando consulta(servidor_);
     parte(p.falhaConsulta, [&] {
         consulta.defineSql(texto(p.consulta));
+        for (const auto& [nome, valor] : p.parametros)
+            consulta.parametro(nome, valor);
         consulta.abre(transacaoServidor_);
     });
     if (p.okAposConsulta)
@@ -89,22 +100,32 @@ void DownloadDados::copia(const CopiaTabela& p)
     if (!p.contagem.isEmpty()) {
         parte(p.falhaContagem, [&] {
             fb::Comando contagem(servidor_, texto(p.contagem));
+            for (const auto& [nome, valor] : p.parametros)
+                contagem.parametro(nome, valor);
             contagem.abre(transacaoServidor_);
             progresso_.maximo(contagem.campo(0).inteiro());
         });
     }
-    parte(p.falhaExclusao, [&] {
-        fb::Comando exclusao(local_, p.exclusao);
-        exclusao.executa(transacaoLocal_);
-    });
-    progresso_.texto(p.atualizando);
+    if (!p.exclusao.isEmpty()) {
+        parte(p.falhaExclusao, [&] {
+            fb::Comando exclusao(local_, p.exclusao);
+            exclusao.executa(transacaoLocal_);
+        });
+    }
+    if (!p.atualizando.isEmpty())
+        progresso_.texto(p.atualizando);
     parte(p.falhaLinhas, [&] {
         fb::Comando insercao(local_, texto(p.insercao));
-        const LigaLinha liga = p.preparaLigacao(consulta);
+        const EscreveLinha escreve = p.preparaEscrita ? p.preparaEscrita(consulta) : EscreveLinha();
+        const LigaLinha liga = escreve ? LigaLinha() : p.preparaLigacao(consulta);
         int escritas = 0;
         for (; !consulta.fim(); consulta.proximo()) {
-            liga(insercao);
-            insercao.executa(transacaoLocal_);
+            if (escreve) {
+                escreve();
+            } else {
+                liga(insercao);
+                insercao.executa(transacaoLocal_);
+            }
             progresso_.posicao(++escritas);
         }
     });
@@ -152,12 +173,7 @@ QStringList DownloadDados::consultaProdutosAcesso(const QDateTime& dataServidor)
         QStringLiteral("    LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07,"),
         QStringLiteral("    LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, FR_ESTCONSISCLI,"),
     };
-    const QStringList meses = ColunasMeses(dataServidor);
-    for (int i = 0; i < meses.size(); ++i) {
-        if (i > 0)
-            linhas << QStringLiteral(",");
-        linhas << meses.at(i);
-    }
+    linhas << LinhasColunasMeses(dataServidor);
     linhas << QStringLiteral("  FROM CADPRO")
            << QStringLiteral("  LEFT JOIN PROFOR pf")
            << QStringLiteral("    ON (PR_CODPRO = pf.FR_CODPRO) and (pf.FR_PREF = 'S')")
@@ -254,7 +270,8 @@ void DownloadDados::descontosEPrazos()
     };
     descontos.falhaConsulta = QStringLiteral("Verificação dos Descontos não concluída");
     descontos.falhaExclusao = QStringLiteral("Apagar Descontos não concluída");
-    descontos.falhaLinhas = QStringLiteral("Atualização dos Descontos não concluída");
+    if (!atualizacao())
+        descontos.falhaLinhas = QStringLiteral("Atualização dos Descontos não concluída");
     descontos.preparaLigacao = [](const fb::Comando& c) -> LigaLinha {
         return [&c](fb::Comando& i) {
             // The identifier is text on the server and a number here: the database converts it.
@@ -302,15 +319,11 @@ void DownloadDados::descontosCliente()
     cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
     cliente.abre(transacaoServidor_);
 
-    QStringList linhas{QStringLiteral("UPDATE PRODUTOS SET ")};
-    for (int n = 1; n <= 7; ++n) {
-        const QString d = doisDigitos(n);
-        linhas << QStringLiteral("DESCONTO%1 = :DESCONTO%1, DESCONTO_MAX%1 = :DESCONTO%1").arg(d);
-        if (n < 7)
-            linhas << QStringLiteral(",");
-    }
+    QStringList linhas = AtribuicaoDescontosProdutos();
     if (regras_.excluiLinhasDoDesconto)
-        linhas << QStringLiteral("WHERE NOT LINHA IN(220, 806)");
+        linhas << QStringLiteral("WHERE NOT LINHA IN(220, 806)") << QStringLiteral("  AND ") + DescontosDiferentes();
+    else
+        linhas << QStringLiteral("WHERE ") + DescontosDiferentes();
     fb::Comando atualizacao(local_, texto(linhas));
     for (int n = 1; n <= 7; ++n)
         atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), cliente.fim() ? 0.0 : cliente.campo(n - 1).real());

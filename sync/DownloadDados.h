@@ -20,7 +20,9 @@ class Transacao;
 // Which caller runs the download; each has its fixed sequence of numbered steps.
 enum class VarianteDownload
 {
-    Acesso, // the first download at sign-in: every table replaced in full
+    Acesso,              // the first download at sign-in: every table replaced in full
+    AtualizacaoCompleta, // the full update: changed products upserted, bills, history, carriers in turn
+    AtualizacaoPrecos,   // the price update: prices, stock and discounts of changed products
 };
 
 struct ContextoDownload
@@ -30,6 +32,8 @@ struct ContextoDownload
     QString empresaNome;            // selects the company rules
     int codCliente = 0;             // :Cliente
     QString mascaraTransportadora;  // carrier code mask
+    QDateTime alteracao;            // update variants: the watermark (:Alteracao), products changed after it
+    int diasAtrasoTitulo = 0;       // full update: replaced by the server's value when the bills are read
 };
 
 // The engine that fills the local tables from the distributor's database. It works inside
@@ -47,14 +51,21 @@ public:
     bool executa();
 
     // The steps every variant picks its sequence from.
-    enum class Passo { Grupos, Produtos, ProdutosFor, DescontosEPrazos, DescontosCliente, Transportadoras };
+    enum class Passo {
+        Grupos, Produtos, ProdutosFor, DescontosEPrazos, DescontosCliente, Transportadoras,
+        Titulos, HistoricoPedidos, DescontosLinha, VezTransportadoras,
+    };
     static QList<Passo> passos(VarianteDownload variante);
 
     // The lines of the sign-in product query for a server time.
     static QStringList consultaProdutosAcesso(const QDateTime& dataServidor);
 
+    // The tolerance of overdue bills in days, as the full update read it from the server.
+    int diasAtrasoTitulo() const { return contexto_.diasAtrasoTitulo; }
+
 private:
     using LigaLinha = std::function<void(fb::Comando& insercao)>;
+    using EscreveLinha = std::function<void()>;
 
     // One server query copied row by row into one local table (the step pattern).
     struct CopiaTabela
@@ -63,7 +74,8 @@ private:
         QString atualizando;
         QStringList consulta;
         QStringList contagem;        // empty: the step has no count
-        QString exclusao;
+        QList<QPair<QString, QVariant>> parametros; // bound on the query and its count
+        QString exclusao;            // empty: nothing is deleted in advance
         QStringList insercao;
         QString falhaConsulta;       // guard messages; empty: not guarded
         QString falhaContagem;
@@ -72,7 +84,11 @@ private:
         bool okAposConsulta = false;
         // Given the opened server query, returns what binds its current row onto the insert.
         std::function<LigaLinha(const fb::Comando& consulta)> preparaLigacao;
+        // In place of the insert: what writes the current row by itself (upserts).
+        std::function<EscreveLinha(const fb::Comando& consulta)> preparaEscrita;
     };
+
+    bool atualizacao() const { return contexto_.variante != VarianteDownload::Acesso; }
 
     void executaPasso(Passo passo);
     void copia(const CopiaTabela& passo);
@@ -82,6 +98,14 @@ private:
     void descontosEPrazos();
     void descontosCliente();
     void transportadoras();
+    // The steps of the update variants (DownloadIncremental.cpp).
+    void titulos();
+    void historicoPedidos();
+    void produtosAlterados();
+    void produtosForAlterados();
+    void descontosLinha();
+    void vezTransportadoras();
+    void transportadorasAlteradas();
 
     fb::Conexao& local_;
     fb::Transacao& transacaoLocal_;

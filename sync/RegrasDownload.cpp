@@ -27,6 +27,44 @@ QStringList ColunasMeses(const QDateTime& dataServidor)
     return colunas;
 }
 
+QStringList LinhasColunasMeses(const QDateTime& dataServidor)
+{
+    QStringList linhas;
+    for (const QString& coluna : ColunasMeses(dataServidor)) {
+        if (!linhas.isEmpty())
+            linhas << QStringLiteral(",");
+        linhas << coluna;
+    }
+    return linhas;
+}
+
+namespace {
+QString nivel(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QStringList AtribuicaoDescontosProdutos()
+{
+    QStringList linhas{QStringLiteral("UPDATE PRODUTOS SET ")};
+    for (int n = 1; n <= 7; ++n) {
+        linhas << QStringLiteral("DESCONTO%1 = :DESCONTO%1, DESCONTO_MAX%1 = :DESCONTO%1").arg(nivel(n));
+        if (n < 7)
+            linhas << QStringLiteral(",");
+    }
+    return linhas;
+}
+
+QString DescontosDiferentes()
+{
+    QStringList condicoes;
+    for (int n = 1; n <= 7; ++n)
+        condicoes << QStringLiteral("DESCONTO%1 IS DISTINCT FROM :DESCONTO%1 OR DESCONTO_MAX%1 IS DISTINCT FROM :DESCONTO%1")
+                         .arg(nivel(n));
+    return QLatin1Char('(') + condicoes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 double LimiteDisponibilidade(int mes1, int mes2, int mes3)
 {
     return (double(mes1) + double(mes2) + double(mes3)) / 3.0 * 0.1;

@@ -21,6 +21,16 @@ struct RegrasEmpresa
 // (a server time in March gives February, January, December).
 QStringList ColunasMeses(const QDateTime& dataServidor);
 
+// The month columns as lines of a select list, with a line "," between them.
+QStringList LinhasColunasMeses(const QDateTime& dataServidor);
+
+// The seven-level discount assignment of the catalogue: "UPDATE PRODUTOS SET " and, for each
+// level, "DESCONTOnn = :DESCONTOnn, DESCONTO_MAXnn = :DESCONTOnn" with a line "," between.
+QStringList AtribuicaoDescontosProdutos();
+// True only for rows whose discounts differ from :DESCONTO01 .. :DESCONTO07. Rows already
+// holding the values are left unwritten, so an update costs what changed, not the catalogue.
+QString DescontosDiferentes();
+
 // A tenth of the average monthly sales over the three months.
 double LimiteDisponibilidade(int mes1, int mes2, int mes3);
 
