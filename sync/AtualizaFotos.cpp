@@ -99,6 +99,9 @@ void AtualizaFotos::baixaNovos(const QStringList& nomes, const QString& caminhoI
         const QString& nome = nomes.at(i);
         progresso_.texto(Contagem(QStringLiteral("Download: "), i, n));
         const qint64 tamanho = origem_.tamanho(nome);
+        // Listed but no file (a folder, or gone since the listing): nothing to fetch.
+        if (tamanho < 0)
+            continue;
         progresso_.exibeBarra(true);
         progresso_.maximo(NaEscala(tamanho, tamanho));
         progresso_.posicao(0);

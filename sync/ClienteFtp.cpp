@@ -48,6 +48,12 @@ size_t AcumulaTexto(char* dados, size_t tamanho, size_t quantidade, void* contex
     return n;
 }
 
+// Requests without a body still hand curl's informational lines to the writer.
+size_t Descarta(char*, size_t tamanho, size_t quantidade, void*)
+{
+    return tamanho * quantidade;
+}
+
 int InformaProgresso(void* contexto, curl_off_t total, curl_off_t recebidos, curl_off_t, curl_off_t)
 {
     const auto* progresso = static_cast<const ProgressoBytes*>(contexto);
@@ -112,7 +118,7 @@ void ClienteFtp::preparaPedido(const QString& nome)
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 0L);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Descarta);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     erro_[0] = '\0';
 }

@@ -1,0 +1,188 @@
+#include "sync/ClienteFtp.h"
+#include "tests/sync/PastaFtpTeste.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+QByteArray Conteudo(int tamanho)
+{
+    QByteArray bytes(tamanho, Qt::Uninitialized);
+    for (int i = 0; i < tamanho; ++i)
+        bytes[i] = char((i * 131 + i / 977) & 0xFF);
+    return bytes;
+}
+
+QByteArray Le(const QString& caminho)
+{
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Everything the program logs while alive.
+class RegistroLog
+{
+public:
+    RegistroLog()
+    {
+        atual_ = this;
+        anterior_ = qInstallMessageHandler(&RegistroLog::anota);
+    }
+    ~RegistroLog()
+    {
+        qInstallMessageHandler(anterior_);
+        atual_ = nullptr;
+    }
+    QString texto() const
+    {
+        const std::lock_guard trava(mutex_);
+        return linhas_.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void anota(QtMsgType, const QMessageLogContext&, const QString& mensagem)
+    {
+        const std::lock_guard trava(atual_->mutex_);
+        atual_->linhas_ << mensagem;
+    }
+
+    static inline RegistroLog* atual_ = nullptr;
+    QtMessageHandler anterior_ = nullptr;
+    mutable std::mutex mutex_;
+    QStringList linhas_;
+};
+
+TEST(ClienteFtp, ListsSizesAndFetchesInPassiveModeReportingBytes)
+{
+    PastaFtpTeste pasta;
+    const QByteArray grande = Conteudo(3 * 1024 * 1024 + 17);
+    pasta.grava(QStringLiteral("grande.zip"), grande);
+    pasta.grava(QStringLiteral("vazio.zip"), QByteArray());
+    pasta.grava(QStringLiteral("com espaço.txt"), "x");
+
+    ClienteFtp ftp(PastaFtpTeste::conta());
+    ftp.abrePasta(pasta.nome());
+    QStringList nomes = ftp.lista();
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("com espaço.txt"), QStringLiteral("grande.zip"),
+                                  QStringLiteral("vazio.zip")}));
+    EXPECT_EQ(ftp.tamanho(QStringLiteral("grande.zip")), grande.size());
+    EXPECT_EQ(ftp.tamanho(QStringLiteral("vazio.zip")), 0);
+    EXPECT_EQ(ftp.tamanho(QStringLiteral("não existe.zip")), -1);
+
+    QTemporaryDir destino;
+    QList<qint64> recebidos;
+    ftp.baixa(QStringLiteral("grande.zip"), destino.filePath(QStringLiteral("grande.zip")), grande.size(),
+              [&](qint64 bytes, qint64) {
+                  recebidos << bytes;
+                  return true;
+              });
+    EXPECT_EQ(Le(destino.filePath(QStringLiteral("grande.zip"))), grande);
+    ASSERT_GE(recebidos.size(), 2) << "the progress moves during the transfer, not only at its end";
+    EXPECT_TRUE(std::is_sorted(recebidos.begin(), recebidos.end()));
+    EXPECT_EQ(recebidos.last(), grande.size());
+    ftp.baixa(QStringLiteral("com espaço.txt"), destino.filePath(QStringLiteral("b.txt")), 1, {});
+    EXPECT_EQ(Le(destino.filePath(QStringLiteral("b.txt"))), QByteArray("x"));
+    EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("grande.zip.parcial"))));
+}
+
+TEST(ClienteFtp, AFetchStoppedMidwayLeavesNeitherTheFileNorItsTemporary)
+{
+    PastaFtpTeste pasta;
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(2 * 1024 * 1024));
+    QTemporaryDir destino;
+    const QString alvo = destino.filePath(QStringLiteral("a.zip"));
+    ClienteFtp ftp(PastaFtpTeste::conta());
+    ftp.abrePasta(pasta.nome());
+    try {
+        ftp.baixa(QStringLiteral("a.zip"), alvo, 2 * 1024 * 1024, [](qint64 bytes, qint64) { return bytes < 100000; });
+        FAIL() << "an interrupted transfer must fail";
+    } catch (const ErroOrigemArquivos& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Transferência interrompida: a.zip"));
+    }
+    EXPECT_FALSE(QFile::exists(alvo));
+    EXPECT_FALSE(QFile::exists(alvo + QStringLiteral(".parcial")));
+    // The session is usable again afterwards.
+    ftp.abrePasta(pasta.nome());
+    ftp.baixa(QStringLiteral("a.zip"), alvo, 2 * 1024 * 1024, {});
+    EXPECT_EQ(QFileInfo(alvo).size(), 2 * 1024 * 1024);
+}
+
+TEST(ClienteFtp, AFileShorterThanAnnouncedIsRefusedAndTheOldCopyKept)
+{
+    PastaFtpTeste pasta;
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(1000));
+    QTemporaryDir destino;
+    const QString alvo = destino.filePath(QStringLiteral("a.zip"));
+    QFile antigo(alvo);
+    antigo.open(QIODevice::WriteOnly);
+    antigo.write("antigo");
+    antigo.close();
+    ClienteFtp ftp(PastaFtpTeste::conta());
+    ftp.abrePasta(pasta.nome());
+    EXPECT_THROW(ftp.baixa(QStringLiteral("a.zip"), alvo, 5000, {}), ErroOrigemArquivos);
+    EXPECT_EQ(Le(alvo), QByteArray("antigo"));
+}
+
+TEST(ClienteFtp, FailuresNameTheCauseAndNeverThePassword)
+{
+    PastaFtpTeste pasta;
+    RegistroLog log;
+    struct Caso
+    {
+        const char* descricao;
+        std::function<void(ContaArquivos&)> ajusta;
+        QString pasta;
+    };
+    const QString senhaErrada = QStringLiteral("Senha-Errada-") + QUuid::createUuid().toString(QUuid::Id128);
+    const Caso casos[] = {
+        {"wrong password", [&](ContaArquivos& c) { c.senha = senhaErrada; }, pasta.nome()},
+        {"missing folder", [](ContaArquivos&) {}, QStringLiteral("nao-existe")},
+        {"TLS required by a server without it", [](ContaArquivos& c) { c.tls = Configuracoes::TlsFtp::Exigido; },
+         pasta.nome()},
+        {"nobody listening", [](ContaArquivos& c) { c.porta = 1; }, pasta.nome()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        ContaArquivos conta = PastaFtpTeste::conta();
+        caso.ajusta(conta);
+        ClienteFtp ftp(conta);
+        try {
+            ftp.abrePasta(caso.pasta);
+            ftp.lista();
+            ADD_FAILURE() << "expected a failure";
+        } catch (const ErroOrigemArquivos& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Falha no servidor FTP ("))) << e.what();
+            EXPECT_FALSE(e.mensagem().contains(conta.senha));
+            EXPECT_FALSE(e.mensagem().contains(PastaFtpTeste::conta().senha));
+        }
+    }
+    // A session that worked logs nothing of its account either.
+    ClienteFtp ftp(PastaFtpTeste::conta());
+    ftp.abrePasta(pasta.nome());
+    ftp.lista();
+    EXPECT_FALSE(log.texto().contains(PastaFtpTeste::conta().senha));
+    EXPECT_FALSE(log.texto().contains(senhaErrada));
+}
+
+TEST(ClienteFtp, TlsForbiddenOrWhenOfferedWorksWithAServerWithoutIt)
+{
+    PastaFtpTeste pasta;
+    pasta.grava(QStringLiteral("a.zip"), "abc");
+    for (const auto modo : {Configuracoes::TlsFtp::Proibido, Configuracoes::TlsFtp::QuandoOferecido}) {
+        ContaArquivos conta = PastaFtpTeste::conta();
+        conta.tls = modo;
+        ClienteFtp ftp(conta);
+        ftp.abrePasta(pasta.nome());
+        EXPECT_EQ(ftp.lista(), QStringList{QStringLiteral("a.zip")});
+    }
+}
+
+} // namespace
