@@ -157,8 +157,8 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
         return new ModeloProdutos(conjunto, std::move(colunas), pai);
     };
     // The margin of the moment the search runs prices the whole result, the rest included.
-    definicao.preparo = [this](ConjuntoDados& conjunto) {
-        preparoDe({Globais::atual().DescMax, LeMargem(edPercentualPreco->text()), true})(conjunto);
+    definicao.preparo = [this] {
+        return preparoDe({Globais::atual().DescMax, LeMargem(edPercentualPreco->text()), true});
     };
     montaFiltros(painelFiltro);
     lista_ = new ListaPesquisa(this, c_.dbCorvanta, painelFiltro, painelResultado, definicao);

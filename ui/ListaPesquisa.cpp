@@ -188,9 +188,10 @@ void ListaPesquisa::carrega()
     if (carga_)
         carga_->descarta();
     const bool emPartes = def_.linhasIniciais > 0;
+    const CargaConjunto::Preparo preparo = def_.preparo ? def_.preparo() : CargaConjunto::Preparo();
     ConjuntoDados novo;
-    if (def_.preparo)
-        def_.preparo(novo);
+    if (preparo)
+        preparo(novo);
     {
         fb::Transacao transacao(banco_);
         fb::TransacaoGuarda guarda(transacao);
@@ -202,7 +203,7 @@ void ListaPesquisa::carrega()
     const bool incompleta = emPartes && novo.quantidade() >= def_.linhasIniciais;
     instala(novo, false);
     if (incompleta)
-        carga_->carrega(consulta_, def_.preparo, pedido_);
+        carga_->carrega(consulta_, preparo, pedido_);
 }
 
 void ListaPesquisa::restoCarregado(int pedido, ConjuntoDados* conjunto)

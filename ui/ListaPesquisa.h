@@ -39,8 +39,10 @@ struct DefinicaoLista
     QString nenhumEncontrado = QStringLiteral("Nenhum registro encontrado");
     PaineisPesquisa::Modo modo = PaineisPesquisa::Modo::Alternando;
     bool tituloColorido = false;
-    // Computed columns and their per-row computation.
-    CargaConjunto::Preparo preparo;
+    // Computed columns and their per-row computation: asked for on this thread at each load,
+    // with the values of that moment; what it returns runs on the loading thread, so it holds
+    // copies of everything it reads.
+    std::function<CargaConjunto::Preparo()> preparo;
     // Above 0, that many rows are shown at once and the rest loads on a connection of its own;
     // the row at hand, found by campoChave, stays current when the rest arrives.
     int linhasIniciais = 0;

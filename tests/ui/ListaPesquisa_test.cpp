@@ -222,9 +222,11 @@ TEST_F(ListaPesquisaTeste, PrimeirasLinhasJaEORestoNaSuaConexaoMantendoALinhaAtu
     DefinicaoLista definicao;
     definicao.linhasIniciais = 2;
     definicao.campoChave = "COD_CLIENTE";
-    definicao.preparo = [](ConjuntoDados& conjunto) {
-        conjunto.adicionaCalculado("Iniciais");
-        conjunto.defineCalculo([](ConjuntoDados::Linha& l) { l.define("Iniciais", l.texto("RAZAO").left(2)); });
+    definicao.preparo = [] {
+        return [](ConjuntoDados& conjunto) {
+            conjunto.adicionaCalculado("Iniciais");
+            conjunto.defineCalculo([](ConjuntoDados::Linha& l) { l.define("Iniciais", l.texto("RAZAO").left(2)); });
+        };
     };
     monta(definicao);
     ModeloConjunto* modelo = lista->modelo();
