@@ -20,8 +20,8 @@ QFont Fonte(int pontos, bool negrito)
     // The painter works in points, so a pixel here is a point on paper.
     fonte.setPixelSize(pontos);
     fonte.setBold(negrito);
-    // Any letter spacing turns ligatures off, so "fi" stays two letters a PDF reader can find.
-    fonte.setLetterSpacing(QFont::AbsoluteSpacing, 0.001);
+    // No shaping, so no ligatures: "fi" stays two letters that a PDF reader can find.
+    fonte.setStyleStrategy(QFont::PreferNoShaping);
     return fonte;
 }
 

@@ -197,7 +197,7 @@ double TQrpPedVenda01::alturaResumo(double largura) const
 {
     const QString obs = campoCliente(QStringLiteral("OBS"));
     const QFontMetricsF metricas(Fonte(8));
-    const QRectF medida = metricas.boundingRect(QRectF(0, 0, largura - mm(34), 1e6), Qt::TextWordWrap, obs);
+    const QRectF medida = metricas.boundingRect(QRectF(0, 0, largura - mm(38), 1e6), Qt::TextWordWrap, obs);
     const double linhasObs = std::clamp(std::ceil(medida.height() / metricas.lineSpacing()), 1.0, double(MaximoLinhasObservacao));
     return mm(3) + 6 * AlturaLinhaResumo + linhasObs * metricas.lineSpacing() + mm(2);
 }
@@ -290,7 +290,7 @@ relatorio::Definicao TQrpPedVenda01::definicao() const
         Texto(p, c.qtde, FormataValor(totais_.quantidade, Formato::Quantidade), Qt::AlignRight | Qt::AlignVCenter);
         Texto(p, c.total, Moeda(totais_.valor), Qt::AlignRight | Qt::AlignVCenter);
         y += h + mm(1);
-        const double rotulo = mm(34);
+        const double rotulo = mm(38);
         const auto linha = [&](const QString& titulo, const QString& valor, bool negrito) {
             p.setFont(Fonte(8, true));
             Texto(p, QRectF(area.left(), y, rotulo, h), titulo);
