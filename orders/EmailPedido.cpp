@@ -74,19 +74,19 @@ void marcaEnviado(fb::Conexao& local, const PedidoEmail& pedido, ResultadoEmailP
 
 QString TipoDocumentoPedido(const QString& complemento, const QString& cotacao)
 {
-    if (complemento == QLatin1String("T"))
+    if (complemento == u"T")
         return QStringLiteral("Complemento");
-    if (cotacao == QLatin1String("T"))
+    if (cotacao == u"T")
         return QStringLiteral("Cotação");
     return QStringLiteral("Pedido");
 }
 
 TextosEmailPedido TextosEmail(const QString& tipo, const QString& codPedido)
 {
-    if (tipo == QLatin1String("Complemento"))
+    if (tipo == u"Complemento")
         return {QStringLiteral("Complemento de Vendas "),
                 QStringLiteral("Segue anexo nosso complemento de vendas número ") + codPedido + u'.'};
-    if (tipo == QLatin1String("Cotação"))
+    if (tipo == u"Cotação")
         return {QStringLiteral("Cotação de Vendas "),
                 QStringLiteral("Segue anexo nossa cotação de vendas número ") + codPedido + u'.'};
     return {QStringLiteral("Pedido de Vendas "),
@@ -114,7 +114,7 @@ ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, 
         resultado.situacao = Situacao::NenhumRegistro;
         return resultado;
     }
-    if (pedido->emailEnviado == QLatin1String("T") &&
+    if (pedido->emailEnviado == u"T" &&
         !mensagens.pergunta(QStringLiteral("E-mail já enviado. Deseja enviar novamente")))
         return resultado;
     const std::optional<ListaEnderecosEmail> destinatarios = perguntaEnderecos(pedido->email, mensagens);

@@ -48,7 +48,8 @@ struct DocumentoPdfPedido
     QString titulo;   // kind + " Venda No. " + number
     QString caminho;  // the PDF file to write (replaced when it exists)
 };
-// Renders the order document into the PDF file; false with the reason when it could not.
+// Renders the order document into the PDF file; false with the reason when it could not. Called
+// on the caller's thread, after the address was confirmed.
 using GeraPdfPedido = std::function<bool(const DocumentoPdfPedido& documento, QString& erro)>;
 
 struct ResultadoEmailPedido

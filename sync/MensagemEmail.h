@@ -40,6 +40,8 @@ struct AnexoEmail
 
 // A message with an HTML body and attachments, rendered as MIME with every header an ordinary
 // mail reader needs: accents in the subject, names and file names survive (RFC 2047 and 2231).
+// Names are always encoded safely; addresses are written as they are, so they must be ones
+// LeEnderecosEmail accepted.
 struct MensagemEmail
 {
     EnderecoEmail remetente;
