@@ -10,6 +10,7 @@
 #include "data/Progresso.h"
 #include "data/Texto.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
 #include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
@@ -342,6 +343,9 @@ void TIncAltPedVendas::montaTela()
                                   {QStringLiteral("Peso Total"), QStringLiteral("PESOGRID"), Formato::Texto, Qt::AlignRight, 80}},
                                  this);
     delegado_ = ConfiguraGrade(dbGrid1, modelo_, true);
+    // Enter (the toolkit's activated) and a double click open the line editor.
+    connect(dbGrid1, &QTableView::activated, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
+    connect(dbGrid1, &QTableView::doubleClicked, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
     dbGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     raiz->addWidget(dbGrid1, 1);
 

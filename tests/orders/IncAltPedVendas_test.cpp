@@ -238,3 +238,35 @@ TEST_F(TelaPedidoTeste, InstalmentsShowTheirTermsAndAreLimited)
 }
 
 } // namespace
+
+#include "orders/IncAltPedVendasPrecos_f.h"
+
+namespace {
+
+TEST_F(TelaPedidoTeste, LineEditorRoundsQuantityAndNotesTheAdditionalDiscountOnce)
+{
+    Globais::atual().EmpresaNome = QStringLiteral("TALMOR");
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    TIncAltPedVendasPrecos* editor = TIncAltPedVendasPrecos::AbrePrecos(*tela);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->lbProduto->text(), QStringLiteral("A100 - FILTRO DE OLEO"));
+    editor->aeQtde->setText(QStringLiteral("26"));
+    editor->aeDes[5]->setText(QStringLiteral("4,01"));
+    EXPECT_FALSE(editor->GravaItem());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Desconto máximo permitido 4,00%")});
+    mensagens.limpa();
+
+    // 26 rounds to 30; the sixth discount becomes 2,50 (85,50 x 0,975 = 83,36).
+    editor->aeDes[5]->setText(QStringLiteral("2,5"));
+    editor->aeDesOS[5]->setText(QStringLiteral("2,5"));
+    ASSERT_TRUE(editor->GravaItem());
+    EXPECT_TRUE(editor->GravaItem());
+    EXPECT_EQ(tela->mmObservacao->toPlainText(), QStringLiteral("Adicionar descontos: 2,50% A100 -- "));
+    EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, DESCONTO09, DESCONTO12, PRECO_LIQUIDO FROM PEDIDOS_ITENS")),
+              QStringList{"30.0000000000|2.5|2.5|83.36"});
+    delete editor;
+}
+
+} // namespace
