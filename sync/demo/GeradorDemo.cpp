@@ -1,4 +1,5 @@
 #include "sync/demo/GeradorDemo.h"
+#include "sync/demo/DemoPedidos.h"
 
 #include "data/Criptografa.h"
 #include "data/fb/Comando.h"
@@ -38,6 +39,7 @@ public:
         condicoes();
         representantesEClientes();
         produtos();
+        PreparaDemoPedidos(c_, transacao_, ClienteDemo);
         titulos();
         pedidos();
         guarda.confirma();

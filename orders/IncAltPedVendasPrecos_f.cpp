@@ -1,0 +1,174 @@
+#include "orders/IncAltPedVendasPrecos_f.h"
+
+#include "data/ConjuntoDados.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/fb/Decimal.h"
+#include "orders/IncAltPedVendas_f.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace {
+
+double numero(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<fb::Decimal>())
+        return v.value<fb::Decimal>().paraDouble();
+    return v.toDouble();
+}
+
+} // namespace
+
+TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaBase(&pedido), pedido_(&pedido)
+{
+    setObjectName(NomeForm);
+    setWindowTitle(QStringLiteral("Altera Produto"));
+    resize(461, 165);
+    auto* g = new QGridLayout(corpo());
+    auto campo = [this](const QString& nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    lbProduto = new QLabel(this);
+    lbProduto->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    aeQtde = campo(QStringLiteral("aeQtde"));
+    aeQtde->setToolTip(QStringLiteral("Preço"));
+    aePrecoLiq = campo(QStringLiteral("aePrecoLiq"));
+    aePrecoLiq->setEnabled(false);
+    aePreco = campo(QStringLiteral("aePreco"));
+    aePreco->hide();
+    edEmbalagem = campo(QStringLiteral("edEmbalagem"));
+    edEmbalagem->setEnabled(false);
+    edUnidade = campo(QStringLiteral("edUnidade"));
+    edUnidade->setEnabled(false);
+    auto* descontos = new QWidget(this);
+    auto* d = new QGridLayout(descontos);
+    for (int k = 0; k < 7; ++k) {
+        aeDes[k] = campo(QStringLiteral("aeDes0%1").arg(k + 1));
+        aeDesOS[k] = campo(QStringLiteral("aeDes0%1OS").arg(k + 1));
+        d->addWidget(aeDes[k], 0, k);
+        d->addWidget(aeDesOS[k], 1, k);
+    }
+    descontos->hide();
+    g->addWidget(new QLabel(QStringLiteral("Produto:"), this), 0, 0);
+    g->addWidget(lbProduto, 0, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Qtde.:"), this), 1, 0);
+    g->addWidget(aeQtde, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Preço Líquido.:"), this), 1, 2);
+    g->addWidget(aePrecoLiq, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Embalagem:"), this), 2, 0);
+    g->addWidget(edEmbalagem, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Unidade:"), this), 2, 2);
+    g->addWidget(edUnidade, 2, 3);
+    g->addWidget(descontos, 3, 0, 1, 4);
+    connect(aeQtde, &QLineEdit::editingFinished, this, [this] { aeQtdeExit(); });
+}
+
+TIncAltPedVendasPrecos* TIncAltPedVendasPrecos::AbrePrecos(TIncAltPedVendas& pedido)
+{
+    if (pedido.cdGrid1()->vazio())
+        return nullptr;
+    auto* editor = new TIncAltPedVendasPrecos(pedido);
+    editor->carregaLinha();
+    const QPoint canto = pedido.lbQtde->mapToGlobal(QPoint(0, 0));
+    editor->move(canto.x() - 1, canto.y() + 19);
+    editor->show();
+    editor->aeQtde->setFocus();
+    editor->aeQtde->selectAll();
+    return editor;
+}
+
+void TIncAltPedVendasPrecos::carregaLinha()
+{
+    ConjuntoDados& l = *pedido_->cdGrid1();
+    linha_ = qMax(0, pedido_->dbGrid1->currentIndex().row());
+    lbProduto->setText(l.texto(linha_, QStringLiteral("PRODUTOGRID")));
+    aePreco->setText(TextoDuasCasas(numero(l.valor(linha_, QStringLiteral("PRECO")))));
+    aePrecoLiq->setText(TextoDuasCasasSemMilhar(numero(l.valor(linha_, QStringLiteral("PRECO_LIQUIDO")))));
+    aeQtde->setText(QString::number(qint64(numero(l.valor(linha_, QStringLiteral("QTDE"))))));
+    edEmbalagem->setText(QString::number(qint64(numero(l.valor(linha_, QStringLiteral("EMBALAGEM"))))));
+    edUnidade->setText(l.texto(linha_, QStringLiteral("UNIDADE")));
+    for (int k = 0; k < 7; ++k) {
+        aeDes[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k])))));
+        aeDesOS[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Os[k])))));
+    }
+    LeDescontos();
+}
+
+void TIncAltPedVendasPrecos::LeDescontos()
+{
+    ConjuntoDados& l = *pedido_->cdGrid1();
+    for (int k = 0; k < 7; ++k) {
+        nf_[size_t(k)] = LeNumeroTela(aeDes[k]->text()).value_or(0);
+        os_[size_t(k)] = LeNumeroTela(aeDesOS[k]->text()).value_or(0);
+        maximos_[size_t(k)] = numero(l.valor(linha_, QStringLiteral("DESCONTO_MAX0%1").arg(k + 1)));
+    }
+}
+
+void TIncAltPedVendasPrecos::aeQtdeExit()
+{
+    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), edEmbalagem->text());
+    aeQtde->setText(q.texto);
+    if (!q.valida()) {
+        mensagens().informacao(q.mensagem);
+        aeQtde->setFocus();
+        return;
+    }
+    LeDescontos();
+    partes_ = CalculaPreco(LeNumeroTela(aePreco->text()).value_or(0), q.texto.toDouble(), pedido_->edCodFat->text(),
+                           nf_, os_);
+    aePrecoLiq->setText(TextoDuasCasasSemMilhar(partes_.vlrLiq));
+}
+
+bool TIncAltPedVendasPrecos::GravaItem()
+{
+    ConjuntoDados& l = *pedido_->cdGrid1();
+    const QString empresa = Globais::atual().EmpresaNome;
+    if (empresa == QLatin1String("TALMOR")) {
+        const DescontoAdicional a = ValidaDescontoAdicional(
+            aeDes[5]->text(), aeDesOS[5]->text(), l.texto(linha_, QStringLiteral("PROMOCAO")) == QLatin1String("T"),
+            l.texto(linha_, QStringLiteral("COD_PRODUTO")), pedido_->mmObservacao->toPlainText());
+        aeDes[5]->setText(a.nf);
+        aeDesOS[5]->setText(a.os);
+        if (!a.mensagem.isEmpty()) {
+            mensagens().informacao(a.mensagem);
+            aeDes[5]->setFocus();
+            return false;
+        }
+        if (a.observacoes != pedido_->mmObservacao->toPlainText())
+            pedido_->mmObservacao->setPlainText(a.observacoes);
+    }
+    aeQtdeExit();
+    if (!DescontoDentroDoMaximo(nf_, os_, maximos_, pedido_->xDesconto, empresa == QLatin1String("GALDREN"))) {
+        mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
+        carregaLinha();
+        return false;
+    }
+    l.define(linha_, QStringLiteral("PRECO"), LeNumeroTela(aePreco->text()).value_or(0));
+    l.define(linha_, QStringLiteral("PRECO_LIQUIDO"), partes_.vlrLiq);
+    l.define(linha_, QStringLiteral("QTDE"), LeNumeroTela(aeQtde->text()).value_or(0));
+    l.define(linha_, QStringLiteral("PRECOOS"), partes_.vlrOs);
+    l.define(linha_, QStringLiteral("QTDEOS"), partes_.qtdOs);
+    l.define(linha_, QStringLiteral("PRECONF"), partes_.vlrNf);
+    l.define(linha_, QStringLiteral("QTDENF"), partes_.qtdNf);
+    for (int k = 0; k < 6; ++k) {
+        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k]), nf_[size_t(k)]);
+        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Os[k]), os_[size_t(k)]);
+    }
+    return pedido_->GravaPedido();
+}
+
+bool TIncAltPedVendasPrecos::podeFechar()
+{
+    if (!pedido_ || pedido_->lb3dStatus->text() == QLatin1String("Enviado"))
+        return true;
+    if (GravaItem())
+        pedido_->CtrlSSalvar();
+    return true;
+}

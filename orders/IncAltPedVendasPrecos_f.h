@@ -1,0 +1,51 @@
+#pragma once
+
+#include "orders/RegrasPreco.h"
+#include "ui/TelaBase.h"
+
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class TIncAltPedVendas;
+
+// The line editor: changes the quantity (rounded to the package) of the entry screen's current
+// line and re-prices it with the line's stored chains; for "TALMOR" the sixth position is an
+// additional discount with its own rules. Closing writes the line.
+class TIncAltPedVendasPrecos : public TelaBase
+{
+    Q_OBJECT
+
+public:
+    static inline const QString NomeForm = QStringLiteral("IncAltPedVendasPrecos");
+
+    explicit TIncAltPedVendasPrecos(TIncAltPedVendas& pedido);
+
+    // Opens the editor on the entry screen's current line; nothing when the order has no lines.
+    static TIncAltPedVendasPrecos* AbrePrecos(TIncAltPedVendas& pedido);
+
+    void aeQtdeExit();
+    // Writes the line into the order; false when a check refused it (its message shown).
+    bool GravaItem();
+
+    QLabel* lbProduto;
+    QLineEdit* aeQtde;
+    QLineEdit* aePrecoLiq;
+    QLineEdit* aePreco;
+    QLineEdit* edEmbalagem;
+    QLineEdit* edUnidade;
+    QLineEdit* aeDes[7];
+    QLineEdit* aeDesOS[7];
+
+protected:
+    bool podeFechar() override;
+
+private:
+    void carregaLinha();
+    void LeDescontos();
+
+    QPointer<TIncAltPedVendas> pedido_;
+    int linha_ = -1;
+    Descontos7 nf_{}, os_{}, maximos_{};
+    PartesPreco partes_;
+};

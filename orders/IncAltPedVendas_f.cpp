@@ -1,0 +1,1538 @@
+#include "orders/IncAltPedVendas_f.h"
+
+#include "catalogue/FaixaEstoque.h"
+#include "catalogue/FotoProduto.h"
+#include "data/Compartilhados.h"
+#include "data/ConjuntoDados.h"
+#include "data/Funcoes_f.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/Progresso.h"
+#include "data/Texto.h"
+#include "data/fb/ErroBanco.h"
+#include "orders/IncAltPedVendasPrecos_f.h"
+#include "orders/LigacoesPedido.h"
+#include "ui/CampoCodigo.h"
+#include "ui/DelegadoGrade.h"
+#include "ui/Formularios.h"
+#include "ui/Grade.h"
+#include "ui/ModeloConjunto.h"
+#include "ui/ParAtalho.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Digitado = QStringLiteral("Digitado");
+const QString Enviado = QStringLiteral("Enviado");
+
+QLineEdit* campo(const QString& nome, int limite, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (limite > 0)
+        e->setMaxLength(limite);
+    return e;
+}
+
+QLabel* rotulo(const QString& texto, QWidget* pai, bool vermelho = false)
+{
+    auto* l = new QLabel(texto, pai);
+    if (vermelho)
+        l->setStyleSheet(QStringLiteral("color: red;"));
+    return l;
+}
+
+// The progress of the re-pricing, on the screen's bar and label.
+class ProgressoTela : public Progresso
+{
+public:
+    ProgressoTela(QProgressBar* barra, QLabel* rotulo) : barra_(barra), rotulo_(rotulo) {}
+    void texto(const QString& texto) override { rotulo_->setText(texto); }
+    void acrescenta(const QString&) override {}
+    void maximo(int maximo) override { barra_->setMaximum(maximo); }
+    void posicao(int posicao) override { barra_->setValue(posicao); }
+
+private:
+    QProgressBar* barra_;
+    QLabel* rotulo_;
+};
+
+QString textoSimNao(bool v)
+{
+    return v ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+} // namespace
+
+TIncAltPedVendas::TIncAltPedVendas(Compartilhados& compartilhados, ModoPedido modo, int codigoID, QWidget* parent)
+    : TelaBase(parent), c_(compartilhados), modo_(modo), pedido_(std::make_unique<PedidoLocal>(compartilhados))
+{
+    setObjectName(NomeForm);
+    NumeraTela(this);
+    IncAlt = modo == ModoPedido::Inc ? QStringLiteral("Inc") : QStringLiteral("Alt");
+    CodigoID = codigoID;
+    linhas_ = new ConjuntoDados(this);
+    PedidoLocal::DeclaraLinhas(*linhas_);
+    montaTela();
+    if (Globais::atual().EmpresaNome == QLatin1String("GALDREN")) {
+        edNParcelas->setEnabled(false);
+        EdNParcelasOS->setEnabled(false);
+        edPrazo[0]->setEnabled(false);
+        edPrazoOS[0]->setEnabled(false);
+    }
+}
+
+TIncAltPedVendas::~TIncAltPedVendas()
+{
+    PedidoLocal::LiberaReserva(CodigoID);
+}
+
+void TIncAltPedVendas::montaTela()
+{
+    resize(1023, 747);
+    auto* raiz = new QVBoxLayout(corpo());
+
+    // ---- header ----
+    auto* cab = new QGridLayout;
+    raiz->addLayout(cab);
+    edCodigo = campo(QStringLiteral("edCodigo"), 10, this);
+    edCodigo->setReadOnly(true);
+    meEmissao = campo(QStringLiteral("meEmissao"), 0, this);
+    meEmissao->setInputMask(QStringLiteral("99/99/9999; "));
+    meEmissao->setToolTip(QStringLiteral("Emissão"));
+    lbCliente = rotulo(QStringLiteral("Cliente:"), this, true);
+    lbCliente->setCursor(Qt::PointingHandCursor);
+    lbCliente->installEventFilter(this);
+    cbCli = new QComboBox(this);
+    cbCli->setObjectName(QStringLiteral("cbCli"));
+    edCli = campo(QStringLiteral("edCli"), 10, this);
+    edCli->hide();
+    chbCotacao = new QCheckBox(QStringLiteral("Cotação"), this);
+    chbEmailEnviado = new QCheckBox(QStringLiteral("E-mail Enviado"), this);
+    chbEmailEnviado->setEnabled(false);
+    lb3dStatus = new QLabel(this);
+    lb3dStatus->setObjectName(QStringLiteral("lb3dStatus"));
+    lb3dStatus->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    lb3dStatus->setAlignment(Qt::AlignCenter);
+    sbCep = new QWidget(this);
+    auto* cep = new QHBoxLayout(sbCep);
+    cep->setContentsMargins(0, 0, 0, 0);
+    cep->addWidget(new QLabel(QStringLiteral("CEP:"), sbCep));
+    edCodFat = campo(QStringLiteral("edCodFat"), 5, sbCep);
+    // Digits, and the double quote the field has always let through.
+    edCodFat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\"]*")), edCodFat));
+    cep->addWidget(edCodFat);
+    edTra = campo(QStringLiteral("edTra"), 10, this);
+    SpeedButton4 = new QToolButton(this);
+    SpeedButton4->setText(QStringLiteral("..."));
+    SpeedButton4->setToolTip(QStringLiteral("Filtragem de Transportadoras"));
+    cbTra = new QComboBox(this);
+    cbRep = new QComboBox(this);
+    cbFrete = new QComboBox(this);
+    cbFrete->setObjectName(QStringLiteral("cbFrete"));
+    chbComplemento = new QCheckBox(QStringLiteral("Complemento"), this);
+    chbComplemento->setToolTip(QStringLiteral("Pedido Complemento"));
+    chbRetira = new QCheckBox(QStringLiteral("Retira"), this);
+    chbPicado = new QCheckBox(QStringLiteral("Picado"), this);
+    mmObservacao = new QPlainTextEdit(this);
+    mmObservacao->setObjectName(QStringLiteral("mmObservacao"));
+    mmObservacao->setMaximumHeight(50);
+
+    cab->addWidget(rotulo(QStringLiteral("Pedido:"), this, true), 0, 0);
+    cab->addWidget(edCodigo, 0, 1);
+    cab->addWidget(rotulo(QStringLiteral("Emissão:"), this, true), 0, 2);
+    cab->addWidget(meEmissao, 0, 3);
+    cab->addWidget(new QLabel(QStringLiteral("Status:"), this), 0, 4);
+    cab->addWidget(lb3dStatus, 0, 5);
+    cab->addWidget(chbEmailEnviado, 0, 6);
+    cab->addWidget(lbCliente, 1, 0);
+    cab->addWidget(cbCli, 1, 1, 1, 3);
+    cab->addWidget(edCli, 1, 4);
+    cab->addWidget(sbCep, 1, 5);
+    cab->addWidget(chbCotacao, 1, 6);
+    cab->addWidget(new QLabel(QStringLiteral("Transportadora:"), this), 2, 0);
+    cab->addWidget(edTra, 2, 1);
+    cab->addWidget(SpeedButton4, 2, 2);
+    cab->addWidget(cbTra, 2, 3);
+    cab->addWidget(new QLabel(QStringLiteral("Representante:"), this), 2, 4);
+    cab->addWidget(cbRep, 2, 5);
+    cab->addWidget(new QLabel(QStringLiteral("Frete:"), this), 3, 0);
+    cab->addWidget(cbFrete, 3, 1);
+    cab->addWidget(chbComplemento, 3, 2);
+    cab->addWidget(chbRetira, 3, 3);
+    cab->addWidget(chbPicado, 3, 4);
+    cab->addWidget(new QLabel(QStringLiteral("Observações:"), this), 4, 0);
+    cab->addWidget(mmObservacao, 4, 1, 1, 6);
+
+    // ---- unregistered customer ----
+    sbCliente = new QWidget(this);
+    sbCliente->setObjectName(QStringLiteral("sbCliente"));
+    auto* cn = new QGridLayout(sbCliente);
+    edRazao = campo(QStringLiteral("edRazao"), 55, sbCliente);
+    cbFisJur = new QComboBox(sbCliente);
+    cbFisJur->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    cbFisJur->setCurrentIndex(1);
+    edEndereco = campo(QStringLiteral("edEndereco"), 55, sbCliente);
+    edNumero = campo(QStringLiteral("edNumero"), 10, sbCliente);
+    edBairro = campo(QStringLiteral("edBairro"), 20, sbCliente);
+    meCep = campo(QStringLiteral("meCep"), 0, sbCliente);
+    meCep->setInputMask(QStringLiteral("99999-999; "));
+    edCidade = campo(QStringLiteral("edCidade"), 30, sbCliente);
+    edUF = campo(QStringLiteral("edUF"), 2, sbCliente);
+    cbUF = new QComboBox(sbCliente);
+    meFone1 = campo(QStringLiteral("meFone1"), 0, sbCliente);
+    meFone1->setInputMask(QStringLiteral("(9999)9999-9999; "));
+    meFax = campo(QStringLiteral("meFax"), 0, sbCliente);
+    meFax->setInputMask(QStringLiteral("(9999)9999-9999; "));
+    edEmail = campo(QStringLiteral("edEmail"), 50, sbCliente);
+    edHomePage = campo(QStringLiteral("edHomePage"), 40, sbCliente);
+    pJuridica = new QWidget(sbCliente);
+    auto* pj = new QHBoxLayout(pJuridica);
+    meCNPJ = campo(QStringLiteral("meCNPJ"), 0, pJuridica);
+    meCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99; "));
+    edInsc_Estadual = campo(QStringLiteral("edInsc_Estadual"), 20, pJuridica);
+    pj->addWidget(new QLabel(QStringLiteral("CNPJ:"), pJuridica));
+    pj->addWidget(meCNPJ);
+    pj->addWidget(new QLabel(QStringLiteral("Inscrição:"), pJuridica));
+    pj->addWidget(edInsc_Estadual);
+    pFisica = new QWidget(sbCliente);
+    auto* pf = new QHBoxLayout(pFisica);
+    edRG = campo(QStringLiteral("edRG"), 20, pFisica);
+    meCPF = campo(QStringLiteral("meCPF"), 0, pFisica);
+    meCPF->setInputMask(QStringLiteral("999.999.999-99; "));
+    pf->addWidget(new QLabel(QStringLiteral("RG:"), pFisica));
+    pf->addWidget(edRG);
+    pf->addWidget(new QLabel(QStringLiteral("CPF:"), pFisica));
+    pf->addWidget(meCPF);
+    pFisica->hide();
+    cn->addWidget(rotulo(QStringLiteral("Razão Social:"), sbCliente, true), 0, 0);
+    cn->addWidget(edRazao, 0, 1, 1, 3);
+    cn->addWidget(new QLabel(QStringLiteral("Física/Jurídica:"), sbCliente), 0, 4);
+    cn->addWidget(cbFisJur, 0, 5);
+    cn->addWidget(new QLabel(QStringLiteral("Endereço:"), sbCliente), 1, 0);
+    cn->addWidget(edEndereco, 1, 1, 1, 3);
+    cn->addWidget(new QLabel(QStringLiteral("No.:"), sbCliente), 1, 4);
+    cn->addWidget(edNumero, 1, 5);
+    cn->addWidget(new QLabel(QStringLiteral("Bairro:"), sbCliente), 2, 0);
+    cn->addWidget(edBairro, 2, 1);
+    cn->addWidget(new QLabel(QStringLiteral("CEP:"), sbCliente), 2, 2);
+    cn->addWidget(meCep, 2, 3);
+    cn->addWidget(new QLabel(QStringLiteral("Cidade:"), sbCliente), 2, 4);
+    cn->addWidget(edCidade, 2, 5);
+    cn->addWidget(new QLabel(QStringLiteral("UF:"), sbCliente), 3, 0);
+    cn->addWidget(edUF, 3, 1);
+    cn->addWidget(cbUF, 3, 2);
+    cn->addWidget(new QLabel(QStringLiteral("Fone:"), sbCliente), 3, 3);
+    cn->addWidget(meFone1, 3, 4);
+    cn->addWidget(new QLabel(QStringLiteral("Fax:"), sbCliente), 3, 5);
+    cn->addWidget(meFax, 3, 6);
+    cn->addWidget(new QLabel(QStringLiteral("E-mail:"), sbCliente), 4, 0);
+    cn->addWidget(edEmail, 4, 1, 1, 2);
+    cn->addWidget(new QLabel(QStringLiteral("Home Page:"), sbCliente), 4, 3);
+    cn->addWidget(edHomePage, 4, 4, 1, 2);
+    cn->addWidget(pJuridica, 5, 0, 1, 4);
+    cn->addWidget(pFisica, 5, 0, 1, 4);
+    raiz->addWidget(sbCliente);
+    abreClienteNovo(false);
+
+    // ---- line entry ----
+    auto* entrada = new QGroupBox(QStringLiteral("Incluir >>>"), this);
+    auto* le = new QGridLayout(entrada);
+    edProInicial = campo(QStringLiteral("edProInicial"), 10, entrada);
+    edProInicial->setToolTip(QStringLiteral("Produto"));
+    cbProInicial = new QComboBox(entrada);
+    SpeedButton1 = new QToolButton(entrada);
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("Filtragem de Produtos"));
+    aeQtde = campo(QStringLiteral("aeQtde"), 20, entrada);
+    aeQtde->setAlignment(Qt::AlignRight);
+    aeQtde->setText(QStringLiteral("1"));
+    aeQtde->setToolTip(QStringLiteral("Qtde"));
+    aeQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \".,]*")), aeQtde));
+    btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), entrada);
+    btnAdicionar->setEnabled(false);
+    aePrecoLiq = campo(QStringLiteral("aePrecoLiq"), 20, entrada);
+    aePrecoLiq->setReadOnly(true);
+    aePrecoLiq->setEnabled(false);
+    aePrecoLiq->setAlignment(Qt::AlignRight);
+    aePreco = campo(QStringLiteral("aePreco"), 20, entrada);
+    aePreco->hide();
+    edEmbalagem = campo(QStringLiteral("edEmbalagem"), 0, entrada);
+    edEmbalagem->setEnabled(false);
+    edUnidade = campo(QStringLiteral("edUnidade"), 0, entrada);
+    edUnidade->setEnabled(false);
+    cbSimilar = new QComboBox(entrada);
+    imgProduto = new QLabel(entrada);
+    imgProduto->setToolTip(QStringLiteral("Foto Produto"));
+    imgProduto->setFixedSize(140, 100);
+    imgProduto->setAlignment(Qt::AlignCenter);
+    imgProduto->setStyleSheet(QStringLiteral("background: white;"));
+    lbDisponivel = new QLabel(entrada);
+    lbDisponivel->setObjectName(QStringLiteral("lbDisponivel"));
+    lbDisponivel->setAlignment(Qt::AlignRight);
+    le->addWidget(new QLabel(QStringLiteral("Produto:"), entrada), 0, 0);
+    le->addWidget(edProInicial, 0, 1);
+    le->addWidget(SpeedButton1, 0, 2);
+    le->addWidget(cbProInicial, 0, 3, 1, 3);
+    le->addWidget(imgProduto, 0, 6, 3, 1);
+    le->addWidget(new QLabel(QStringLiteral("Qtde.:"), entrada), 1, 0);
+    le->addWidget(aeQtde, 1, 1);
+    le->addWidget(btnAdicionar, 1, 2);
+    le->addWidget(new QLabel(QStringLiteral("Preço Líquido.:"), entrada), 1, 3);
+    le->addWidget(aePrecoLiq, 1, 4);
+    le->addWidget(lbDisponivel, 1, 5);
+    le->addWidget(new QLabel(QStringLiteral("Embalagem:"), entrada), 2, 0);
+    le->addWidget(edEmbalagem, 2, 1);
+    le->addWidget(new QLabel(QStringLiteral("Unidade:"), entrada), 2, 2);
+    le->addWidget(edUnidade, 2, 3);
+    le->addWidget(new QLabel(QStringLiteral("Similar:"), entrada), 2, 4);
+    le->addWidget(cbSimilar, 2, 5);
+    raiz->addWidget(entrada);
+
+    // ---- lines ----
+    auto* totais = new QHBoxLayout;
+    lbQtde = new QLabel(QStringLiteral("0"), this);
+    lbQtde->setObjectName(QStringLiteral("lbQtde"));
+    DBText1 = new QLabel(this);
+    DBText4 = new QLabel(this);
+    DBText2 = new QLabel(this);
+    pbAcertaPreco = new QProgressBar(this);
+    pbAcertaPreco->hide();
+    lbAcertaPreco = new QLabel(this);
+    lbAcertaPreco->hide();
+    totais->addWidget(new QLabel(QStringLiteral("Ítens Adicionados:"), this));
+    totais->addWidget(lbQtde);
+    totais->addWidget(new QLabel(QStringLiteral("Total:"), this));
+    totais->addWidget(DBText1);
+    totais->addWidget(new QLabel(QStringLiteral("Qtde.:"), this));
+    totais->addWidget(DBText4);
+    totais->addWidget(new QLabel(QStringLiteral("Peso:"), this));
+    totais->addWidget(DBText2);
+    totais->addStretch();
+    totais->addWidget(lbAcertaPreco);
+    totais->addWidget(pbAcertaPreco);
+    raiz->addLayout(totais);
+    dbGrid1 = new QTableView(this);
+    dbGrid1->setObjectName(QStringLiteral("dbGrid1"));
+    modelo_ = new ModeloConjunto(linhas_,
+                                 {{QStringLiteral("Produto"), QStringLiteral("PRODUTOGRID"), Formato::Texto, Qt::AlignLeft, 330},
+                                  {QStringLiteral("Preço"), QStringLiteral("PRECO_LIQUIDO"), Formato::Dinheiro, Qt::AlignRight, 90},
+                                  {QStringLiteral("Tabela"), QStringLiteral("TABELA"), Formato::Texto, Qt::AlignCenter, 50},
+                                  {QStringLiteral("Qtde."), QStringLiteral("QTDE"), Formato::Quantidade, Qt::AlignRight, 70},
+                                  {QStringLiteral("Total"), QStringLiteral("TOTAL"), Formato::Dinheiro, Qt::AlignRight, 100},
+                                  {QStringLiteral("Promoção"), QStringLiteral("PROMOCAOGRID"), Formato::Marcador, Qt::AlignCenter, 70},
+                                  {QStringLiteral("Peso"), QStringLiteral("PESO"), Formato::Texto, Qt::AlignRight, 70},
+                                  {QStringLiteral("Peso Total"), QStringLiteral("PESOGRID"), Formato::Texto, Qt::AlignRight, 80}},
+                                 this);
+    delegado_ = ConfiguraGrade(dbGrid1, modelo_, true);
+    // Enter (the toolkit's activated) and a double click open the line editor.
+    connect(dbGrid1, &QTableView::activated, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
+    connect(dbGrid1, &QTableView::doubleClicked, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
+    dbGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    raiz->addWidget(dbGrid1, 1);
+
+    // ---- payment ----
+    auto* pgto = new QHBoxLayout;
+    edNParcelas = campo(QStringLiteral("edNParcelas"), 2, this);
+    edNParcelas->setText(QStringLiteral("1"));
+    edNParcelas->setMaximumWidth(40);
+    pgto->addWidget(new QLabel(QStringLiteral("No. de Parcelas:"), this));
+    pgto->addWidget(edNParcelas);
+    pgto->addWidget(new QLabel(QStringLiteral("Prazos:"), this));
+    for (int n = 1; n <= PrazosPagamento; ++n) {
+        QLineEdit* e = campo(QStringLiteral("edPrazo%1").arg(n), 3, this);
+        e->setText(QStringLiteral("0"));
+        e->setMaximumWidth(40);
+        e->setVisible(n == 1);
+        e->setEnabled(n == 1);
+        edPrazo << e;
+        pgto->addWidget(e);
+        e->installEventFilter(this);
+    }
+    EdNParcelasOS = campo(QStringLiteral("EdNParcelasOS"), 2, this);
+    EdNParcelasOS->setText(QStringLiteral("1"));
+    EdNParcelasOS->hide();
+    for (int n = 1; n <= PrazosPagamento; ++n) {
+        QLineEdit* e = campo(QStringLiteral("edPrazoOS%1").arg(n), 3, this);
+        e->setText(QStringLiteral("0"));
+        e->hide();
+        edPrazoOS << e;
+    }
+    chbAVista = new QCheckBox(QStringLiteral("À Vista"), this);
+    lbPrazo = new QLabel(QStringLiteral("Prazo:"), this);
+    lbPrazo->hide();
+    cbPrazos = new QComboBox(this);
+    cbPrazos->setObjectName(QStringLiteral("cbPrazos"));
+    cbPrazos->hide();
+    lbDesconto = new QLabel(QStringLiteral("Desconto"), this);
+    lbDesconto->hide();
+    pgto->addStretch();
+    pgto->addWidget(chbAVista);
+    pgto->addWidget(lbPrazo);
+    pgto->addWidget(cbPrazos);
+    pgto->addWidget(lbDesconto);
+    raiz->addLayout(pgto);
+
+    // ---- commands ----
+    auto* comandos = new QHBoxLayout;
+    btIncluiPedido = new QPushButton(QStringLiteral("Salvar"), this);
+    BTExcluirItem = new QPushButton(QStringLiteral("Excluir Ítem"), this);
+    btAtuPre = new QPushButton(QStringLiteral("Atualizar Preços"), this);
+    btAtuPre->setStyleSheet(QStringLiteral("font-weight: bold; color: #5587B9;"));
+    lbCtrlS = new ParAtalho(QStringLiteral("Ctrl + S "), QStringLiteral(" Salvar"), this);
+    lbCtrlI = new ParAtalho(QStringLiteral("Crtl + I  "), QStringLiteral(" Incluir Ítem"), this);
+    lbCtrlE = new ParAtalho(QStringLiteral("Crtl + E "), QStringLiteral(" Excluir Ítem"), this);
+    lbCtrlA = new ParAtalho(QStringLiteral("Ctrl + A  "), QStringLiteral(" Ativar"), this);
+    for (ParAtalho* par : {lbCtrlS, lbCtrlI, lbCtrlE, lbCtrlA}) {
+        par->hide();
+        par->setEnabled(false);
+    }
+    comandos->addWidget(btIncluiPedido);
+    comandos->addWidget(BTExcluirItem);
+    comandos->addWidget(btAtuPre);
+    comandos->addStretch();
+    raiz->addLayout(comandos);
+    criaBarraStatus();
+    BTExcluirItem->setEnabled(false);
+
+    // ---- wiring ----
+    for (QWidget* w : {static_cast<QWidget*>(edProInicial), static_cast<QWidget*>(aeQtde), static_cast<QWidget*>(edCli),
+                       static_cast<QWidget*>(edTra), static_cast<QWidget*>(edCodFat), static_cast<QWidget*>(edUF),
+                       static_cast<QWidget*>(edNParcelas), static_cast<QWidget*>(meEmissao)})
+        w->installEventFilter(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textChanged, this, [this] { mudanca(); });
+    connect(cbFrete, &QComboBox::currentTextChanged, this, [this] { mudanca(); });
+    connect(cbCli, &QComboBox::currentTextChanged, this, [this] { mudanca(); });
+    connect(edNParcelas, &QLineEdit::textEdited, this, [this] { edNParcelasChange(); });
+    connect(edEmail, &QLineEdit::textChanged, this, [this](const QString& t) {
+        edEmail->setStyleSheet(t.contains(QLatin1Char('@')) ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+    });
+    connect(cbFisJur, &QComboBox::currentIndexChanged, this, [this] { trocaFisJur(); });
+    connect(cbUF, &QComboBox::activated, this, [this] {
+        fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT COD_UF FROM UFS WHERE DESCRICAO = :DESCRICAO"));
+        q.parametro(QStringLiteral("DESCRICAO"), cbUF->currentText());
+        q.abre(c_.transacaoLocal());
+        edUF->setText(q.fim() ? QString() : q.campo(0).texto());
+        q.fecha();
+    });
+    connect(cbSimilar, &QComboBox::activated, this, [this] {
+        if (cbSimilar->currentText().trimmed().isEmpty())
+            return;
+        edProInicial->setText(cbSimilar->currentText());
+        edProInicialExit();
+    });
+    auto flag = [this](QCheckBox* caixa, QString* valor) {
+        connect(caixa, &QCheckBox::toggled, this, [this, valor](bool marcado) {
+            *valor = textoSimNao(marcado);
+            mudanca();
+        });
+    };
+    flag(chbCotacao, &xchbCotacao);
+    flag(chbRetira, &xchbRetira);
+    flag(chbPicado, &xchbPicado);
+    flag(chbComplemento, &xchbComplemento);
+    connect(chbAVista, &QCheckBox::clicked, this, [this] { chbAVistaClick(); });
+    connect(cbPrazos, &QComboBox::activated, this, [this] { cbPrazosEscolhe(); });
+    connect(btnAdicionar, &QPushButton::clicked, this, [this] { btnAdicionarClick(); });
+    connect(lbCtrlI, &ParAtalho::acionado, this, [this] { btnAdicionarClick(); });
+    connect(BTExcluirItem, &QPushButton::clicked, this, [this] { lbCtrlEClick(); });
+    connect(lbCtrlE, &ParAtalho::acionado, this, [this] { lbCtrlEClick(); });
+    connect(btIncluiPedido, &QPushButton::clicked, this, [this] { lbCtrlSClick(); });
+    connect(lbCtrlS, &ParAtalho::acionado, this, [this] { lbCtrlSClick(); });
+    connect(lbCtrlA, &ParAtalho::acionado, this, [this] { Ativar(); });
+    connect(btAtuPre, &QPushButton::clicked, this, [this] {
+        RecalculaItens();
+        lbCtrlSClick();
+    });
+    auto abreProdutos = [this] {
+        if (FormExiste(QStringLiteral("ConProdutos"))) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName().compare(QStringLiteral("ConProdutos"), Qt::CaseInsensitive) == 0)
+                    w->close();
+            }
+        } else if (ligacoesPedido().abreProdutos) {
+            ligacoesPedido().abreProdutos(this);
+        }
+    };
+    connect(SpeedButton1, &QToolButton::clicked, this, abreProdutos);
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] {
+        if (ligacoesPedido().abreTransportadoras)
+            ligacoesPedido().abreTransportadoras(this, edTra);
+    });
+    registraAtalho(QLatin1Char('S'), lbCtrlS);
+    registraAtalho(QLatin1Char('I'), lbCtrlI);
+    registraAtalho(QLatin1Char('A'), lbCtrlA);
+}
+
+// ---- show ----
+
+void TIncAltPedVendas::showEvent(QShowEvent* evento)
+{
+    TelaBase::showEvent(evento);
+    if (property("mostrada").toBool())
+        return;
+    setProperty("mostrada", true);
+    Globais& g = Globais::atual();
+    xOnClose = false;
+    const FotoProduto foto = FotoPadrao(g.CaminhoSistema);
+    imgProduto->setPixmap(foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio));
+    chbCotacao->hide();
+    edCodFat->setText(g.CodFat);
+    // A shop without a billing code types it here; with one the box stays out of the way.
+    sbCep->setVisible(g.CodFat.trimmed().isEmpty());
+    xDescontoMaxAuto = g.DescMax == QLatin1String("S");
+    cbFrete->clear();
+    cbFrete->addItems({QStringLiteral("CIF"), QStringLiteral("FOB")});
+    cbFrete->setCurrentIndex(0);
+    chbRetira->hide();
+    chbPicado->hide();
+    if (modo_ == ModoPedido::Inc)
+        mostraInc();
+    else
+        mostraAlt();
+    for (QWidget* w : {static_cast<QWidget*>(btIncluiPedido), static_cast<QWidget*>(lbCtrlS)})
+        w->setEnabled(false);
+    edCodigo->setFocus();
+}
+
+void TIncAltPedVendas::mostraInc()
+{
+    setWindowTitle(QStringLiteral("Inclui Pedido"));
+    status_ = Digitado;
+    lb3dStatus->setText(Digitado);
+    lb3dStatus->hide();
+    xTagAVISTA = true;
+    NovoCodigoPedido();
+    carregaLinhas();
+    meEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    xchbCotacao = xchbRetira = xchbPicado = xchbComplemento = QStringLiteral("F");
+    chbEmailEnviado->hide();
+    abreClienteNovo(false);
+
+    fb::Transacao& t = c_.transacaoLocal();
+    fb::Comando q(c_.dbCorvanta, QStringLiteral(
+        "SELECT c.CLIENTE, c.COD_CLIENTE, c.RAZAO, c.UF, c.Transportadora, c.ModFrete  FROM CLIENTES c"));
+    q.abre(t);
+    int transportadoraCliente = 0;
+    if (!q.fim()) {
+        Cliente = q.campo(QStringLiteral("CLIENTE")).inteiro();
+        transportadoraCliente = q.campo(QStringLiteral("TRANSPORTADORA")).inteiro();
+        cbCli->clear();
+        cbCli->addItem(q.campo(QStringLiteral("RAZAO")).texto());
+        cbCli->setCurrentIndex(0);
+        cbFrete->setCurrentIndex(q.campo(QStringLiteral("MODFRETE")).inteiro() == 1 ? 0 : 1);
+    }
+    q.fecha();
+    fb::Comando tr(c_.dbCorvanta, QStringLiteral(
+        "SELECT COD_TRANSPORTADORA, RAZAO  FROM TRANSPORTADORAS WHERE TRANSPORTADORA = :Transportadora"));
+    tr.parametro(QStringLiteral("Transportadora"), transportadoraCliente);
+    tr.abre(t);
+    Transportadora = 0;
+    cbTra->clear();
+    if (!tr.fim()) {
+        Transportadora = transportadoraCliente;
+        edTra->setText(tr.campo(0).texto());
+        cbTra->addItem(tr.campo(1).texto());
+        cbTra->setCurrentIndex(0);
+    }
+    tr.fecha();
+    fb::Comando rep(c_.dbCorvanta, QStringLiteral(
+        "SELECT r.REPRESENTANTE, r.COD_REPRESENTANTE, r.RAZAO  FROM REPRESENTANTES r"));
+    rep.abre(t);
+    cbRep->clear();
+    if (!rep.fim()) {
+        Representante = rep.campo(0).inteiro();
+        cbRep->addItem(rep.campo(2).texto());
+        cbRep->setCurrentIndex(0);
+    }
+    rep.fecha();
+}
+
+void TIncAltPedVendas::mostraAlt()
+{
+    setWindowTitle(QStringLiteral("Altera Pedido"));
+    const std::optional<PedidoGravado> g = pedido_->CarregaPedido(CodigoID);
+    if (!g)
+        return;
+    carregaLinhas();
+    sbCep->setEnabled(false);
+    BTExcluirItem->setEnabled(!linhas_->vazio());
+    lbCtrlE->setEnabled(!linhas_->vazio());
+    const CabecalhoPedido& cab = g->cabecalho;
+    chbCotacao->setChecked(cab.cotacao == QLatin1String("T"));
+    chbRetira->setChecked(cab.retira == QLatin1String("T"));
+    chbPicado->setChecked(cab.picado == QLatin1String("T"));
+    chbComplemento->setChecked(cab.complemento == QLatin1String("T"));
+    chbEmailEnviado->setChecked(g->emailEnviado == QLatin1String("T"));
+    edCodFat->setText(cab.cep);
+    Cliente = cab.cliente;
+    edCodigo->setText(cab.codPedido);
+    Representante = cab.representante;
+    Transportadora = cab.transportadora;
+    PlanoConta = g->planoConta;
+    CodigoIDSrv = g->pedidoSrv;
+    xEmailCliente = cab.email;
+
+    xTagAVISTA = false;
+    TipoPgto = g->pagamento.tipoPgto;
+    edNParcelas->setText(QString::number(qMax(1, g->pagamento.nParcelas)));
+    edNParcelasChange();
+    for (int n = 0; n < PrazosPagamento; ++n) {
+        edPrazo[n]->setText(QString::number(g->pagamento.prazos[size_t(n)]));
+        edPrazoOS[n]->setText(QString::number(g->pagamento.prazosOs[size_t(n)]));
+    }
+    if (cab.aVista) {
+        chbAVista->setChecked(true);
+        chbAVistaClick();
+        xDesconto = cab.descontoAVista;
+        lbDesconto->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xDesconto, 'f', 2) +
+                            QStringLiteral("% Desconto"));
+        lbDesconto->show();
+        cbPrazos->clear();
+        cbPrazos->addItem(cab.prazoAVista == QLatin1String("AV")
+                              ? QStringLiteral("AV")
+                              : QStringLiteral("%1").arg(g->pagamento.prazos[0], 3, 10, QLatin1Char('0')));
+        cbPrazos->setCurrentIndex(0);
+    }
+    xTagAVISTA = true;
+    status_ = g->status;
+    lb3dStatus->setText(status_);
+    lb3dStatus->show();
+    lbCtrlA->setEnabled(status_ == QLatin1String("Cancelado"));
+
+    meEmissao->setText(cab.emissao.toString(QStringLiteral("dd/MM/yyyy")));
+    edCli->setText(g->codCliente);
+    cbCli->clear();
+    cbCli->addItem(g->razaoCliente);
+    cbRep->clear();
+    cbRep->addItem(g->razaoRepresentante);
+    edTra->setText(g->codTransportadora);
+    cbTra->clear();
+    cbTra->addItem(g->razaoTransportadora);
+    cbFrete->setCurrentIndex(cbFrete->findText(cab.tipoFrete));
+    mmObservacao->setPlainText(cab.obs);
+    if (cab.clienteNovo) {
+        abreClienteNovo(true);
+        const ClienteNovoPedido& n = cab.cn;
+        edRazao->setText(n.razao);
+        edEndereco->setText(n.endereco);
+        edNumero->setText(n.numero);
+        edBairro->setText(n.bairro);
+        meCep->setText(n.cep);
+        cbFisJur->setCurrentIndex(n.fisJur == QLatin1String("F") ? 0 : 1);
+        if (n.fisJur == QLatin1String("F")) {
+            edRG->setText(n.rg);
+            meCPF->setText(n.cpf);
+        } else {
+            meCNPJ->setText(n.cnpj);
+            edInsc_Estadual->setText(n.inscEstadual);
+        }
+        meFone1->setText(n.fone1);
+        meFax->setText(n.fax);
+        edCidade->setText(n.cidade);
+        edUF->setText(n.uf);
+        edEmail->setText(n.email);
+        edHomePage->setText(n.homePage);
+    } else {
+        abreClienteNovo(false);
+    }
+    xClienteNovo = cab.clienteNovo;
+}
+
+void TIncAltPedVendas::NovoCodigoPedido()
+{
+    const std::optional<PedidoLocal::CodigoNovo> novo = pedido_->NovoCodigoPedido(Globais::atual().MascaraPedido);
+    if (!novo)
+        return;
+    edCodigo->setText(novo->codigo);
+    CodigoID = novo->codigoID;
+    CodigoIDSrv = novo->codigoIDSrv;
+}
+
+void TIncAltPedVendas::carregaLinhas()
+{
+    const int atual = dbGrid1->currentIndex().row();
+    pedido_->CarregaLinhas(*linhas_, CodigoID);
+    Item = linhas_->quantidade();
+    if (atual >= 0 && atual < Item)
+        dbGrid1->setCurrentIndex(modelo_->index(atual, 0));
+    atualizaTotais();
+}
+
+void TIncAltPedVendas::atualizaTotais()
+{
+    lbQtde->setText(QString::number(Item));
+    DBText1->setText(FormataValor(linhas_->soma(QStringLiteral("TOTAL")), Formato::Dinheiro));
+    DBText4->setText(FormataValor(linhas_->soma(QStringLiteral("QTDE")), Formato::Quantidade));
+    DBText2->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas_->soma(QStringLiteral("PESOGRID")), 'f', 3));
+}
+
+// ---- exit steps and the common change step ----
+
+bool TIncAltPedVendas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && !executandoSaida_)
+        passoSaida(objeto);
+    if (objeto == lbCliente && evento->type() == QEvent::MouseButtonRelease && !edCli->text().trimmed().isEmpty() &&
+        ligacoesPedido().abreCadastroCliente)
+        ligacoesPedido().abreCadastroCliente(this, edCli->text());
+    return TelaBase::eventFilter(objeto, evento);
+}
+
+void TIncAltPedVendas::passoSaida(QObject* campo)
+{
+    executandoSaida_ = true;
+    if (campo == edProInicial)
+        edProInicialExit();
+    else if (campo == aeQtde)
+        aeQtdeExit();
+    else if (campo == edCli)
+        edCliExit();
+    else if (campo == edTra)
+        edTraExit();
+    else if (campo == edCodFat)
+        edCodFatExit();
+    else if (campo == edUF)
+        edUFExit();
+    else if (campo == edNParcelas)
+        edNParcelasExit();
+    else if (campo == meEmissao)
+        dataEmissaoValida(true);
+    else if (const int n = int(edPrazo.indexOf(static_cast<QLineEdit*>(campo))); n >= 0) {
+        const PrazoDigitado p = LePrazo(edPrazo[n]->text());
+        if (!p.mensagem.isEmpty()) {
+            mensagens().informacao(p.mensagem);
+            edPrazo[n]->setFocus();
+        }
+        edPrazo[n]->setText(QString::number(p.valor));
+    }
+    executandoSaida_ = false;
+}
+
+void TIncAltPedVendas::mudanca()
+{
+    CtrlSSalvar();
+    HabilitaAdicionar();
+}
+
+bool TIncAltPedVendas::dataEmissaoValida(bool avisa)
+{
+    const QDate d = QDate::fromString(meEmissao->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid() && avisa) {
+        mensagens().erro(QStringLiteral("Data de ") + meEmissao->toolTip() + QStringLiteral(" inválida!"));
+        meEmissao->setFocus();
+    }
+    return d.isValid();
+}
+
+void TIncAltPedVendas::CtrlSSalvar()
+{
+    const bool podeSalvar = status_ != QLatin1String("Faturado") && status_ != QLatin1String("Cancelado") &&
+        status_ != Enviado && !linhas_->vazio() && !edCodigo->text().trimmed().isEmpty() &&
+        !cbCli->currentText().trimmed().isEmpty() && !edCodFat->text().isEmpty() &&
+        !cbFrete->currentText().trimmed().isEmpty() && meEmissao->text() != QLatin1String("//");
+    btIncluiPedido->setEnabled(podeSalvar);
+    lbCtrlS->setEnabled(podeSalvar);
+}
+
+void TIncAltPedVendas::HabilitaAdicionar()
+{
+    if (status_ == QLatin1String("Aprovado"))
+        return;
+    const bool pode = !edProInicial->text().trimmed().isEmpty() && !edCodFat->text().trimmed().isEmpty() &&
+        aeQtde->text() > QLatin1String("0");
+    btnAdicionar->setEnabled(pode);
+    lbCtrlI->setEnabled(pode);
+}
+
+void TIncAltPedVendas::edCodFatExit()
+{
+    if (!CodigoFaturamentoValido(edCodFat->text())) {
+        mensagens().informacao(QStringLiteral("Codigo inválido"));
+        edCodFat->setFocus();
+        return;
+    }
+    sbCep->setEnabled(false);
+}
+
+bool TIncAltPedVendas::cepVazio() const
+{
+    return edCodFat->text().isEmpty();
+}
+
+void TIncAltPedVendas::focaCep()
+{
+    sbCep->show();
+    sbCep->setEnabled(true);
+    activateWindow();
+    edCodFat->setFocus();
+}
+
+void TIncAltPedVendas::edCliExit()
+{
+    const QString codigo = edCli->text().trimmed();
+    if (codigo.isEmpty()) {
+        cbCli->setCurrentIndex(-1);
+        Cliente = 0;
+        return;
+    }
+    edCli->setText(FormataCodigo(codigo, Globais::atual().MascaraCliente));
+    fb::Transacao& t = c_.transacaoLocal();
+    fb::Comando q(c_.dbCorvanta, QStringLiteral(
+        "SELECT CLIENTE, RAZAO, CONTATO, EMAIL, FONE1, TRANSPORTADORA  FROM CLIENTES WHERE COD_CLIENTE = :COD_CLIENTE"));
+    q.parametro(QStringLiteral("COD_CLIENTE"), edCli->text());
+    q.abre(t);
+    if (q.fim()) {
+        q.fecha();
+        mensagens().informacao(QStringLiteral("Cliente não encontrado."));
+        Cliente = 0;
+        xEmailCliente.clear();
+        edCli->clear();
+        cbCli->setCurrentIndex(-1);
+        edCli->setFocus();
+        return;
+    }
+    Cliente = q.campo(QStringLiteral("CLIENTE")).inteiro();
+    xEmailCliente = q.campo(QStringLiteral("EMAIL")).texto();
+    cbCli->clear();
+    cbCli->addItem(q.campo(QStringLiteral("RAZAO")).texto());
+    cbCli->setCurrentIndex(0);
+    const int transportadora = q.campo(QStringLiteral("TRANSPORTADORA")).inteiro();
+    q.fecha();
+    if (transportadora > 0) {
+        edTra->setText(FormataCodigo(QString::number(transportadora), Globais::atual().MascaraTransportadora));
+        edTraExit();
+    }
+    fb::Comando d(c_.dbCorvanta, QStringLiteral("SELECT COD_DOCUMENTO  FROM DOCUMENTOS WHERE CLIENTE = :Cliente"));
+    d.parametro(QStringLiteral("Cliente"), Cliente);
+    d.abre(t);
+    const bool temDocumentos = !d.fim();
+    d.fecha();
+    if (temDocumentos && ligacoesPedido().abreTitulos)
+        ligacoesPedido().abreTitulos(this, Cliente);
+    const bool novo = edCli->text() == QLatin1String("000000");
+    abreClienteNovo(novo);
+    if (!novo)
+        limpaClienteNovo();
+    xClienteNovo = novo;
+}
+
+void TIncAltPedVendas::edTraExit()
+{
+    const QString codigo = edTra->text().trimmed();
+    if (codigo.isEmpty()) {
+        cbTra->setCurrentIndex(-1);
+        Transportadora = 0;
+        return;
+    }
+    edTra->setText(FormataCodigo(codigo, Globais::atual().MascaraTransportadora));
+    fb::Comando q(c_.dbCorvanta, QStringLiteral(
+        "SELECT TRANSPORTADORA, RAZAO, CONTATO, EMAIL, FONE1  FROM TRANSPORTADORAS"
+        " WHERE COD_TRANSPORTADORA = :COD_TRANSPORTADORA"));
+    q.parametro(QStringLiteral("COD_TRANSPORTADORA"), edTra->text());
+    q.abre(c_.transacaoLocal());
+    if (q.fim()) {
+        q.fecha();
+        mensagens().informacao(QStringLiteral("Transportadora não encontrada."));
+        Transportadora = 0;
+        edTra->clear();
+        cbTra->setCurrentIndex(-1);
+        edTra->setFocus();
+        return;
+    }
+    Transportadora = q.campo(0).inteiro();
+    cbTra->clear();
+    cbTra->addItem(q.campo(1).texto());
+    cbTra->setCurrentIndex(0);
+    q.fecha();
+}
+
+void TIncAltPedVendas::abreClienteNovo(bool aberto)
+{
+    sbCliente->setEnabled(aberto);
+    sbCliente->setMaximumHeight(aberto ? 137 : 1);
+    sbCliente->setMinimumHeight(aberto ? 137 : 1);
+}
+
+void TIncAltPedVendas::limpaClienteNovo()
+{
+    for (QLineEdit* e : sbCliente->findChildren<QLineEdit*>())
+        e->clear();
+}
+
+void TIncAltPedVendas::trocaFisJur()
+{
+    const bool fisica = cbFisJur->currentIndex() == 0;
+    pFisica->setVisible(fisica);
+    pFisica->setEnabled(fisica);
+    pJuridica->setVisible(!fisica);
+    pJuridica->setEnabled(!fisica);
+    if (fisica) {
+        meCNPJ->clear();
+        edInsc_Estadual->clear();
+    } else {
+        edRG->clear();
+        meCPF->clear();
+    }
+}
+
+void TIncAltPedVendas::preencheUFs()
+{
+    if (ufsCarregadas_)
+        return;
+    ufsCarregadas_ = true;
+    cbUF->clear();
+    cbUF->addItem(QStringLiteral("   "));
+    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS"));
+    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
+        cbUF->addItem(q.campo(0).texto());
+    q.fecha();
+}
+
+void TIncAltPedVendas::edUFExit()
+{
+    preencheUFs();
+    edUF->setStyleSheet(QStringLiteral("background: #F2F2F2;"));
+    if (edUF->text().trimmed().isEmpty()) {
+        cbUF->setCurrentIndex(0);
+        return;
+    }
+    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS WHERE COD_UF = :COD_UF"));
+    q.parametro(QStringLiteral("COD_UF"), edUF->text().toUpper());
+    q.abre(c_.transacaoLocal());
+    const QString descricao = q.fim() ? QString() : q.campo(0).texto();
+    q.fecha();
+    if (descricao.isEmpty()) {
+        mensagens().informacao(QStringLiteral("UF inválido."));
+        edUF->setFocus();
+        return;
+    }
+    cbUF->setCurrentIndex(cbUF->findText(descricao));
+}
+
+// ---- lines ----
+
+ContextoPreco TIncAltPedVendas::contextoPreco() const
+{
+    return ContextoPreco{Globais::atual().EmpresaNome, xDescontoMaxAuto, xDesconto};
+}
+
+void TIncAltPedVendas::CarregaImagem(const QString& nomeImagem)
+{
+    const Globais& g = Globais::atual();
+    const FotoProduto foto = CarregaFotoProduto(g.CaminhoImagens, nomeImagem, g.CaminhoSistema);
+    imgProduto->setPixmap(foto.ajusta ? foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio) : foto.imagem);
+}
+
+void TIncAltPedVendas::edProInicialExit()
+{
+    if (edCodFat->text().isEmpty()) {
+        mensagens().informacao(QStringLiteral("Digitar o CEP antes de adicionar o Produto"));
+        focaCep();
+        return;
+    }
+    const QString codigo = edProInicial->text().trimmed().toUpper();
+    if (codigo.isEmpty()) {
+        cbProInicial->setCurrentIndex(-1);
+        produtoAtual.reset();
+        return;
+    }
+    produtoAtual = pedido_->LeProduto(codigo);
+    if (!produtoAtual) {
+        mensagens().informacao(QStringLiteral("Produto não encontrado."));
+        edProInicial->clear();
+        cbProInicial->setCurrentIndex(-1);
+        edProInicial->setFocus();
+        return;
+    }
+    const ProdutoPedido& p = *produtoAtual;
+    cbProInicial->clear();
+    cbProInicial->addItem(p.descricao);
+    cbProInicial->setCurrentIndex(0);
+    const QString embalagem = QString::number(p.embalagem);
+    edEmbalagem->setText(embalagem);
+    aeQtde->setText(embalagem);
+    edUnidade->setText(p.unidade);
+    CarregaImagem(p.nomeImagem);
+    const FaixaEstoque faixa = FaixaDoEstoque(p.estoque, p.estcon);
+    if (!faixa.detalhe.isEmpty()) {
+        lbDisponivel->setText(faixa.detalhe);
+        lbDisponivel->setStyleSheet(faixa.corDetalhe == FaixaEstoque::Cor::Vermelho ? QStringLiteral("color: red;")
+                                    : faixa.corDetalhe == FaixaEstoque::Cor::Marinho ? QStringLiteral("color: navy;")
+                                                                                       : QString());
+    }
+    precoAtual = CarregaPrecoProduto(p.precos, contextoPreco());
+    xDesconto = precoAtual.descontoAVista;
+    mostraPrecos();
+
+    const QStringList similares = pedido_->Similares(p.similar);
+    if (!similares.isEmpty() && p.estoque < 1 && ligacoesPedido().abreProdutosPesquisando)
+        ligacoesPedido().abreProdutosPesquisando(this, codigo);
+    cbSimilar->clear();
+    cbSimilar->addItems(similares);
+    if (!similares.isEmpty())
+        cbSimilar->setCurrentIndex(0);
+}
+
+void TIncAltPedVendas::mostraPrecos()
+{
+    const double q = LeNumeroTela(aeQtde->text()).value_or(1);
+    partesAtuais = CalculaPreco(precoAtual.preco, q, edCodFat->text(), precoAtual.nf, precoAtual.os);
+    aePreco->setText(TextoDuasCasas(precoAtual.preco));
+    aePrecoLiq->setText(TextoDuasCasasSemMilhar(partesAtuais.vlrLiq));
+}
+
+void TIncAltPedVendas::aeQtdeExit()
+{
+    if (edCodFat->text().isEmpty()) {
+        mensagens().informacao(QStringLiteral("Digitar o CEP antes de adicionar a Qtde."));
+        focaCep();
+        return;
+    }
+    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), edEmbalagem->text());
+    aeQtde->setText(q.texto);
+    if (!q.valida()) {
+        mensagens().informacao(q.mensagem);
+        aeQtde->setFocus();
+        return;
+    }
+    if (produtoAtual)
+        mostraPrecos();
+}
+
+void TIncAltPedVendas::btnAdicionarClick()
+{
+    const QString empresa = Globais::atual().EmpresaNome;
+    if (status_ == Enviado) {
+        mensagens().informacao(QStringLiteral("Pedido já enviado para ") + empresa);
+        return;
+    }
+    if (!produtoAtual)
+        return;
+    const ProdutoPedido& p = *produtoAtual;
+    if (PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0) {
+        mensagens().informacao(QStringLiteral("Produto já Adicionado"));
+        devolveFoco();
+        return;
+    }
+    if (partesAtuais.vlrLiq <= 0 || p.liberado == QLatin1String("N")) {
+        mensagens().informacao(QStringLiteral("Produto não liberado para a venda."));
+        edProInicial->setFocus();
+        return;
+    }
+    if (p.status == QLatin1String("F")) {
+        if (p.estoque <= 0) {
+            mensagens().informacao(QStringLiteral("Produto fora de linha e sem estoque. Produto não liberado para a venda"));
+            return;
+        }
+        if (!mensagens().pergunta(QStringLiteral("Produto fora de linha. Confirma inclusão")))
+            return;
+    }
+    if (!DescontoDentroDoMaximo(precoAtual.nf, precoAtual.os, precoAtual.maximos, xDesconto)) {
+        mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
+        edProInicial->setFocus();
+        return;
+    }
+    barraStatus()->defineTexto(1, QString());
+    LinhaNova n;
+    n.codigoID = CodigoID;
+    n.codigoIDSrv = CodigoIDSrv;
+    n.produto = p.produto;
+    n.preco = precoAtual.preco;
+    n.quantidade = LeNumeroTela(aeQtde->text()).value_or(0);
+    n.embalagem = p.embalagem;
+    n.unidade = p.unidade;
+    n.descontoAVista = p.precos.descontoAVista;
+    n.precos = precoAtual;
+    n.partes = CalculaPreco(n.preco, n.quantidade, edCodFat->text(), precoAtual.nf, precoAtual.os);
+    PedidoLocal::AcrescentaLinha(*linhas_, n);
+    if (status_ != Enviado && !GravaPedido()) {
+        Item = linhas_->quantidade();
+        atualizaTotais();
+        CtrlSSalvar();
+        return;
+    }
+    devolveFoco();
+    carregaLinhas();
+    const int linha = PedidoLocal::LinhaDoProduto(*linhas_, p.produto);
+    if (linha >= 0)
+        dbGrid1->setCurrentIndex(modelo_->index(linha, 0));
+    CtrlSSalvar();
+    BTExcluirItem->setEnabled(true);
+    lbCtrlE->setEnabled(true);
+}
+
+void TIncAltPedVendas::devolveFoco()
+{
+    if (focoExterno_) {
+        focoExterno_->setFocus();
+        return;
+    }
+    edProInicial->setFocus();
+}
+
+void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)
+{
+    // The browser keeps its focus: the grid it added from gets it back after the add.
+    QWidget* foco = QApplication::focusWidget();
+    focoExterno_ = foco && foco->window() != this ? foco : nullptr;
+    edProInicial->setText(codProduto);
+    edProInicialExit();
+    if (produtoAtual) {
+        aeQtde->setText(quantidade);
+        aeQtdeExit();
+        HabilitaAdicionar();
+        btnAdicionarClick();
+    }
+    focoExterno_ = nullptr;
+}
+
+void TIncAltPedVendas::lbCtrlEClick()
+{
+    const QString empresa = Globais::atual().EmpresaNome;
+    if (status_ == Enviado) {
+        mensagens().informacao(QStringLiteral("Pedido já enviado para ") + empresa);
+        return;
+    }
+    const int linha = dbGrid1->currentIndex().row();
+    if (linha < 0 || linha >= linhas_->quantidade())
+        return;
+    if (!mensagens().pergunta(QStringLiteral("Exclui Ítem ") + linhas_->texto(linha, QStringLiteral("PRODUTOGRID"))))
+        return;
+    linhas_->exclui(linha);
+    GravaPedido();
+    Item = linhas_->quantidade();
+    atualizaTotais();
+    const bool temLinhas = !linhas_->vazio();
+    BTExcluirItem->setEnabled(temLinhas);
+    lbCtrlE->setEnabled(temLinhas);
+    CtrlSSalvar();
+}
+
+void TIncAltPedVendas::RecalculaItens()
+{
+    if (linhas_->vazio())
+        return;
+    pbAcertaPreco->setValue(0);
+    pbAcertaPreco->show();
+    lbAcertaPreco->show();
+    ProgressoTela progresso(pbAcertaPreco, lbAcertaPreco);
+    pedido_->RecalculaItens(*linhas_, CodigoID, contextoPreco(), edCodFat->text(), progresso, mensagens());
+    Item = linhas_->quantidade();
+    atualizaTotais();
+    pbAcertaPreco->hide();
+    lbAcertaPreco->hide();
+}
+
+// ---- payment ----
+
+void TIncAltPedVendas::edNParcelasChange()
+{
+    if (edNParcelas->text().isEmpty()) {
+        edNParcelas->setText(QStringLiteral("1"));
+        edNParcelas->selectAll();
+    }
+    bool ok = false;
+    const int n = edNParcelas->text().toInt(&ok);
+    const bool galdren = Globais::atual().EmpresaNome == QLatin1String("GALDREN");
+    for (QLineEdit* e : edPrazo) {
+        e->setText(QStringLiteral("0"));
+        e->hide();
+        e->setEnabled(false);
+    }
+    if (!ok)
+        return;
+    for (int k = 0; k < qMin(n, int(edPrazo.size())); ++k) {
+        edPrazo[k]->show();
+        edPrazo[k]->setEnabled(!galdren);
+    }
+    CtrlSSalvar();
+}
+
+void TIncAltPedVendas::edNParcelasExit()
+{
+    const ParcelasDigitadas p = LeParcelas(edNParcelas->text());
+    if (!p.mensagem.isEmpty()) {
+        mensagens().informacao(p.mensagem);
+        edNParcelas->setText(QString::number(p.valor));
+        edNParcelasChange();
+        edNParcelas->setFocus();
+        return;
+    }
+    edNParcelas->setText(QString::number(p.valor));
+}
+
+void TIncAltPedVendas::chbAVistaClick()
+{
+    const bool marcado = chbAVista->isChecked();
+    const bool galdren = Globais::atual().EmpresaNome == QLatin1String("GALDREN");
+    xDesconto = 0;
+    if (marcado) {
+        lbPrazo->show();
+        cbPrazos->show();
+        lbDesconto->show();
+        cbPrazos->clear();
+        fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
+        for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
+            cbPrazos->addItem(q.campo(0).texto());
+        q.fecha();
+        cbPrazos->setCurrentIndex(-1);
+        if (xTagAVISTA) {
+            edNParcelas->setText(QStringLiteral("1"));
+            edNParcelasChange();
+            edPrazo[0]->setText(QStringLiteral("0"));
+        }
+        edNParcelas->setEnabled(false);
+        EdNParcelasOS->setEnabled(false);
+        edPrazo[0]->setEnabled(false);
+        edPrazoOS[0]->setEnabled(false);
+        return;
+    }
+    if (xTagAVISTA) {
+        lbPrazo->hide();
+        cbPrazos->clear();
+        cbPrazos->hide();
+        lbDesconto->clear();
+        lbDesconto->hide();
+        edNParcelas->setText(QStringLiteral("1"));
+        edNParcelasChange();
+        edPrazo[0]->setText(QStringLiteral("0"));
+        for (QWidget* w : {static_cast<QWidget*>(edNParcelas), static_cast<QWidget*>(EdNParcelasOS),
+                           static_cast<QWidget*>(edPrazo[0]), static_cast<QWidget*>(edPrazoOS[0])})
+            w->setEnabled(!galdren);
+        RecalculaItens();
+    }
+}
+
+void TIncAltPedVendas::cbPrazosEscolhe()
+{
+    const QString prazo = cbPrazos->currentText().trimmed();
+    edNParcelas->setText(QStringLiteral("1"));
+    edNParcelasChange();
+    bool ok = false;
+    const int dias = prazo.toInt(&ok);
+    edPrazo[0]->setText(QString::number(ok ? dias : 0));
+    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCONTO_AVISTA, DESCONTO FROM DESCONTOS_AVISTA WHERE PRAZO = :PRAZO"));
+    q.parametro(QStringLiteral("PRAZO"), prazo);
+    q.abre(c_.transacaoLocal());
+    xDesconto = q.fim() ? 0 : q.campo(1).real();
+    q.fecha();
+    lbDesconto->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xDesconto, 'f', 2) +
+                        QStringLiteral("% Desconto"));
+    lbDesconto->show();
+    RecalculaItens();
+    mudanca();
+}
+
+// ---- save ----
+
+CabecalhoPedido TIncAltPedVendas::cabecalho() const
+{
+    CabecalhoPedido cab;
+    cab.codPedido = edCodigo->text();
+    cab.cliente = Cliente;
+    cab.condicaoPgto = CondicaoPgto;
+    cab.cotacao = xchbCotacao;
+    cab.retira = xchbRetira;
+    cab.picado = xchbPicado;
+    cab.complemento = xchbComplemento;
+    cab.obs = mmObservacao->toPlainText();
+    cab.emissao = QDate::fromString(meEmissao->text(), QStringLiteral("dd/MM/yyyy"));
+    cab.representante = Representante;
+    cab.transportadora = edTra->text().trimmed().isEmpty() ? 1 : Transportadora;
+    cab.cep = edCodFat->text();
+    cab.aVista = chbAVista->isChecked();
+    cab.prazoAVista = cbPrazos->currentText();
+    cab.descontoAVista = xDesconto;
+    cab.email = xEmailCliente;
+    cab.nomeComputador = Globais::atual().NomeComputador;
+    cab.tipoFrete = cbFrete->currentText();
+    cab.clienteNovo = xClienteNovo;
+    if (xClienteNovo) {
+        ClienteNovoPedido& n = cab.cn;
+        n.razao = edRazao->text();
+        n.endereco = edEndereco->text();
+        n.bairro = edBairro->text();
+        n.cep = meCep->displayText();
+        n.numero = edNumero->text();
+        n.fisJur = cbFisJur->currentText().left(1);
+        n.cnpj = meCNPJ->displayText();
+        n.cpf = meCPF->displayText();
+        n.rg = edRG->text();
+        n.inscEstadual = edInsc_Estadual->text();
+        n.fone1 = meFone1->displayText();
+        n.fax = meFax->displayText();
+        n.cidade = edCidade->text();
+        n.uf = edUF->text();
+        n.email = edEmail->text();
+        n.homePage = edHomePage->text();
+    }
+    return cab;
+}
+
+PagamentoPedido TIncAltPedVendas::pagamento() const
+{
+    PagamentoPedido p;
+    p.tipoPgto = TipoPgto;
+    p.nParcelas = edNParcelas->text().toInt();
+    p.nParcelasOs = EdNParcelasOS->text().toInt();
+    for (int n = 0; n < PrazosPagamento; ++n) {
+        p.prazos[size_t(n)] = edPrazo[n]->text().toInt();
+        p.prazosOs[size_t(n)] = edPrazoOS[n]->text().toInt();
+    }
+    return p;
+}
+
+bool TIncAltPedVendas::GravaPedido()
+{
+    if (edTra->text().trimmed().isEmpty())
+        Transportadora = 1;
+    const Globais& g = Globais::atual();
+    const bool ok = pedido_->GravaPedido(*linhas_, cabecalho(), pagamento(),
+                                         {modo_, CodigoID, g.EmpresaNome, g.CodCliente, QDateTime::currentDateTime()},
+                                         mensagens());
+    if (!ok) {
+        Item = linhas_->quantidade();
+        atualizaTotais();
+    }
+    return ok;
+}
+
+void TIncAltPedVendas::lbCtrlSClick()
+{
+    if (QWidget* foco = focusWidget())
+        passoSaida(foco);
+    if (CodigoExiste(c_, QStringLiteral("PEDIDOS"), QStringLiteral("COD_PEDIDO"), edCodigo->text(), CodigoID) ==
+        QLatin1String("T")) {
+        mensagens().informacao(QStringLiteral("Código já cadastrado."));
+        edCodigo->setFocus();
+        return;
+    }
+    if (cbCli->currentText().trimmed().isEmpty())
+        mensagens().informacao(QStringLiteral("Pedido sem Cliente"));
+    if (xClienteNovo && edRazao->text().trimmed().isEmpty())
+        mensagens().informacao(QStringLiteral("Pedido sem Razão Social"));
+    const Globais& g = Globais::atual();
+    const double total = linhas_->soma(QStringLiteral("TOTAL"));
+    // The term picker opens for a non-cash order with a value; its choice fills the terms.
+    if (g.EmpresaNome == QLatin1String("GALDREN") && !chbAVista->isChecked() && total > 0 &&
+        ligacoesPedido().escolhePrazos) {
+        xPrazos = ligacoesPedido().escolhePrazos(this, total);
+        chbAVista->setChecked(false);
+        if (!xPrazos.trimmed().isEmpty()) {
+            const QStringList prazos = Divide(xPrazos, QLatin1Char('/'), 0);
+            edNParcelas->setText(QString::number(prazos.size()));
+            edNParcelasChange();
+            for (int k = 0; k < qMin(int(prazos.size()), int(edPrazo.size())); ++k)
+                edPrazo[k]->setText(QString::number(prazos[k].trimmed().toInt()));
+        }
+    }
+    if (!GravaPedido())
+        return;
+    btIncluiPedido->setEnabled(false);
+    lbCtrlS->setEnabled(false);
+    mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
+    if (modo_ == ModoPedido::Inc) {
+        if (ligacoesPedido().conferePrecos && !ligacoesPedido().conferePrecos(this, CodigoID)) {
+            carregaLinhas();
+            return;
+        }
+        if (!xOnClose && ligacoesPedido().enviaPedido)
+            ligacoesPedido().enviaPedido(this, CodigoID);
+    }
+    if (ligacoesPedido().recarregaListaPedidos)
+        ligacoesPedido().recarregaListaPedidos();
+    if (modo_ == ModoPedido::Alt) {
+        if (!xOnClose)
+            close();
+        return;
+    }
+    preparaProximoPedido();
+}
+
+void TIncAltPedVendas::preparaProximoPedido()
+{
+    linhas_->fecha();
+    Item = 0;
+    const Globais& g = Globais::atual();
+    sbCep->setEnabled(true);
+    edCodFat->setText(g.CodFat);
+    meEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    mmObservacao->clear();
+    aePreco->setText(QStringLiteral("0,00"));
+    aePrecoLiq->setText(QStringLiteral("0,00"));
+    aeQtde->setText(QStringLiteral("1"));
+    edNParcelas->setText(QStringLiteral("1"));
+    edNParcelasChange();
+    BTExcluirItem->setEnabled(false);
+    lbCtrlE->setEnabled(false);
+    if (!xOnClose) {
+        NovoCodigoPedido();
+        carregaLinhas();
+    }
+    atualizaTotais();
+    edCodigo->setFocus();
+}
+
+void TIncAltPedVendas::Ativar()
+{
+    if (!mensagens().pergunta(QStringLiteral("Confirma alteração do Status 'Cancelado' p/ 'Liberado'")))
+        return;
+    fb::Transacao t(c_.dbCorvanta);
+    fb::TransacaoGuarda guarda(t);
+    fb::Comando q(c_.dbCorvanta, QStringLiteral(
+        "UPDATE PEDIDOS SET MOTIVO_CANCEL = NULL, USUARIO_CAN = NULL, CANCELADO = NULL, STATUS = 'Liberado'"
+        " WHERE PEDIDO = :PEDIDO"));
+    q.parametro(QStringLiteral("PEDIDO"), CodigoID);
+    q.executa(t);
+    guarda.confirma();
+    status_ = QStringLiteral("Liberado");
+    lb3dStatus->setText(status_);
+    mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
+    if (ligacoesPedido().recarregaListaPedidos)
+        ligacoesPedido().recarregaListaPedidos();
+    close();
+}
+
+// ---- keys and closing ----
+
+bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
+{
+    const bool soCtrl = evento->modifiers() == Qt::ControlModifier;
+    switch (evento->key()) {
+    case Qt::Key_F5:
+        SpeedButton1->click();
+        return true;
+    case Qt::Key_PageDown:
+        if (!edProInicial->text().trimmed().isEmpty() && btnAdicionar->isEnabled())
+            btnAdicionar->setFocus();
+        else
+            edProInicial->setFocus();
+        return true;
+    case Qt::Key_D:
+        if (!soCtrl)
+            break;
+        xDescontoMaxAuto = !xDescontoMaxAuto;
+        barraStatus()->defineTexto(1, xDescontoMaxAuto ? QStringLiteral("Desconto Máximo") : QString());
+        return true;
+    case Qt::Key_E:
+        if (soCtrl && dbGrid1->hasFocus() && lbCtrlE->isEnabled()) {
+            lbCtrlEClick();
+            return true;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (dbGrid1->hasFocus() && lbCtrlE->isEnabled()) {
+            lbCtrlEClick();
+            return true;
+        }
+        break;
+    case Qt::Key_I:
+        // The add takes the focus first, so the field being left runs its exit step.
+        if (soCtrl && lbCtrlI->isEnabled()) {
+            if (QWidget* foco = focusWidget())
+                passoSaida(foco);
+            if (lbCtrlI->isEnabled())
+                btnAdicionarClick();
+            return true;
+        }
+        break;
+    case Qt::Key_S:
+        if (soCtrl && lbCtrlS->isEnabled()) {
+            lbCtrlSClick();
+            return true;
+        }
+        break;
+    case Qt::Key_P:
+        if (soCtrl && ligacoesPedido().imprime) {
+            ligacoesPedido().imprime(CodigoID);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TelaBase::teclaPrevia(evento);
+}
+
+bool TIncAltPedVendas::podeFechar()
+{
+    if (!TelaBase::podeFechar())
+        return false;
+    if (xOnClose && property("fechando").toBool())
+        return true;
+    setProperty("fechando", true);
+    xOnClose = true;
+    if (modo_ == ModoPedido::Inc) {
+        if (lbQtde->text().trimmed() != QLatin1String("0")) {
+            if (ligacoesPedido().geraPdf) {
+                const QString tipo = chbComplemento->isChecked() ? QStringLiteral("Complemento")
+                    : chbCotacao->isChecked()                    ? QStringLiteral("Cotação")
+                                                                 : QStringLiteral("Pedido");
+                ligacoesPedido().geraPdf(CodigoID, edCodigo->text(), tipo);
+            }
+            lbCtrlSClick();
+        } else {
+            try {
+                pedido_->ExcluiReservado(CodigoID);
+            } catch (const fb::ErroBanco&) {
+                mensagens().erro(QStringLiteral("Ocorreu um erro ao deletar PEDIDO"));
+                mensagens().informacao(QStringLiteral("Entre em contato com o nosso suporte."));
+                hide();
+                return false;
+            }
+        }
+    } else if (status_ != Enviado) {
+        GravaPedido();
+    }
+    return true;
+}
+
+// ---- openers ----
+
+namespace {
+
+TIncAltPedVendas* abreTela(Compartilhados& compartilhados, ModoPedido modo, int codigoID, QWidget* dono)
+{
+    if (FormAberto(TIncAltPedVendas::NomeForm)) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* tela = qobject_cast<TIncAltPedVendas*>(w); tela && !tela->property(PropriedadeEncerrada).toBool())
+                return tela;
+        }
+    }
+    auto* tela = new TIncAltPedVendas(compartilhados, modo, codigoID, dono);
+    tela->setWindowFlag(Qt::WindowStaysOnTopHint);
+    tela->show();
+    return tela;
+}
+
+} // namespace
+
+TIncAltPedVendas* AbreNovoPedido(Compartilhados& compartilhados, QWidget* dono)
+{
+    return abreTela(compartilhados, ModoPedido::Inc, 0, dono);
+}
+
+TIncAltPedVendas* AbrePedido(Compartilhados& compartilhados, int codigoID, QWidget* dono)
+{
+    return abreTela(compartilhados, ModoPedido::Alt, codigoID, dono);
+}

@@ -1,0 +1,7 @@
+#include "orders/LigacoesPedido.h"
+
+LigacoesPedido& ligacoesPedido()
+{
+    static LigacoesPedido ligacoes;
+    return ligacoes;
+}

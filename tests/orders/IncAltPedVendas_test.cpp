@@ -1,0 +1,272 @@
+#include "catalogue/PedidoEmDigitacao.h"
+#include "data/ConjuntoDados.h"
+#include "data/Globais.h"
+#include "orders/IncAltPedVendas_f.h"
+#include "orders/LigacoesPedido.h"
+#include "support/MensagensTeste.h"
+#include "tests/orders/PedidoTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TelaPedidoTeste : public testing::Test
+{
+protected:
+    TelaPedidoTeste()
+    {
+        pedidoTeste::preenche(banco.conexao());
+        c.dbCorvanta.defineBanco(banco.caminho());
+        Globais& g = Globais::atual();
+        anterior = g;
+        g.CodFat = QStringLiteral("10000");
+        g.DescMax = QStringLiteral("N");
+        g.EmpresaNome = QStringLiteral("CASTOVA");
+        g.MascaraPedido = QStringLiteral("000000");
+        g.MascaraTransportadora = QStringLiteral("000");
+        g.MascaraCliente = QStringLiteral("000000");
+        ligacoesPedido() = {};
+    }
+    ~TelaPedidoTeste() override
+    {
+        if (tela) {
+            tela->setProperty("fechando", true);
+            tela->xOnClose = true;
+            delete tela;
+        }
+        Globais::atual() = anterior;
+        ligacoesPedido() = {};
+    }
+
+    TIncAltPedVendas* abre(ModoPedido modo = ModoPedido::Inc, int codigoID = 0)
+    {
+        tela = new TIncAltPedVendas(c, modo, codigoID);
+        tela->show();
+        return tela;
+    }
+
+    // Types a code and a quantity and leaves each field, as the clerk does.
+    void digitaProduto(const QString& codigo, const QString& quantidade)
+    {
+        tela->edProInicial->setText(codigo);
+        tela->edProInicialExit();
+        tela->aeQtde->setText(quantidade);
+        tela->aeQtdeExit();
+    }
+
+    QStringList linha(const QString& sql) { return apoio::linhas(banco.conexao(), sql); }
+
+    BancoTeste banco;
+    Compartilhados c;
+    MensagensTesteInstalado mensagens;
+    Globais anterior;
+    QPointer<TIncAltPedVendas> tela;
+};
+
+TEST_F(TelaPedidoTeste, NewOrderAddsRoundedLineAndIsSavedWhenClosed)
+{
+    abre();
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Inclui Pedido"));
+    EXPECT_EQ(tela->edCodigo->text(), QStringLiteral("000001"));
+    EXPECT_FALSE(tela->sbCep->isVisible());
+    EXPECT_FALSE(tela->btIncluiPedido->isEnabled());
+
+    tela->edProInicial->setText(QStringLiteral("A100"));
+    tela->edProInicialExit();
+    EXPECT_EQ(tela->aeQtde->text(), QStringLiteral("10")); // one package proposed
+    EXPECT_EQ(tela->lbDisponivel->text(), QStringLiteral("Estoque Acima de 10 Peças"));
+    EXPECT_EQ(tela->aePrecoLiq->text(), QStringLiteral("80,37"));
+    EXPECT_EQ(tela->cbSimilar->count(), 2); // B200 and C300 share its similar key; C300 is not released
+    tela->aeQtde->setText(QStringLiteral("23"));
+    tela->aeQtdeExit();
+    EXPECT_EQ(tela->aeQtde->text(), QStringLiteral("20"));
+    ASSERT_TRUE(tela->btnAdicionar->isEnabled());
+    tela->btnAdicionarClick();
+    EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela->DBText1->text(), QStringLiteral("1.607,40"));
+    EXPECT_TRUE(tela->btIncluiPedido->isEnabled());
+    EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, PRECO_LIQUIDO FROM PEDIDOS_ITENS")), QStringList{"20.0000000000|80.37"});
+    EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS")), QStringList{"Digitado"});
+
+    tela->btnAdicionarClick();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Produto já Adicionado")});
+    mensagens.limpa();
+
+    tela->close();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Operação executada com sucesso!")});
+    EXPECT_EQ(linha(QStringLiteral("SELECT COD_PEDIDO, STATUS, V_PRODUTOS FROM PEDIDOS")), QStringList{"000001|Digitado|1607.4"});
+}
+
+TEST_F(TelaPedidoTeste, ClosingANewOrderWithoutLinesDeletesItsPlaceholder)
+{
+    abre();
+    EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"1"});
+    tela->close();
+    EXPECT_TRUE(mensagens.textos().isEmpty());
+    EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"0"});
+}
+
+TEST_F(TelaPedidoTeste, ShopWithoutBillingCodeTypesItAndItIsChecked)
+{
+    Globais::atual().CodFat.clear();
+    abre();
+    EXPECT_TRUE(tela->sbCep->isVisible());
+    tela->edProInicial->setText(QStringLiteral("A100"));
+    tela->edProInicialExit();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Digitar o CEP antes de adicionar o Produto")});
+    mensagens.limpa();
+
+    tela->edCodFat->setText(QStringLiteral("15040"));
+    tela->edCodFatExit();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Codigo inválido")});
+    mensagens.limpa();
+    tela->edCodFat->setText(QStringLiteral("17030"));
+    tela->edCodFatExit();
+    EXPECT_TRUE(mensagens.textos().isEmpty());
+    EXPECT_FALSE(tela->sbCep->isEnabled());
+
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    // NF 0,70 x 80,37 = 56,26; OS on 100 - 70 = 30 with its chain 10, 5, ..., 6 -> 27 -> 25,65 -> 24,11.
+    EXPECT_EQ(linha(QStringLiteral("SELECT PRECONF, PRECOOS, QTDENF, QTDEOS FROM PEDIDOS_ITENS")),
+              QStringList{"56.26|24.11|10|10.0000000000"});
+    EXPECT_EQ(linha(QStringLiteral("SELECT CEP FROM PEDIDOS")), QStringList{"17030"});
+}
+
+TEST_F(TelaPedidoTeste, ProductBrowserAddsToTheOpenOrder)
+{
+    abre();
+    PedidoEmDigitacao* aberto = PedidoAberto();
+    ASSERT_EQ(aberto, static_cast<PedidoEmDigitacao*>(tela.data()));
+    EXPECT_FALSE(aberto->cepVazio());
+    aberto->adicionaProduto(QStringLiteral("A100"), QStringLiteral("25"));
+    EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linha(QStringLiteral("SELECT PRODUTO, QTDE FROM PEDIDOS_ITENS")), QStringList{"1|30.0000000000"});
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
+
+    // An unknown code adds nothing.
+    aberto->adicionaProduto(QStringLiteral("ZZZ"), QStringLiteral("1"));
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Produto não encontrado.")});
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
+}
+
+TEST_F(TelaPedidoTeste, OutOfLineProductNeedsStockAndConfirmation)
+{
+    abre();
+    digitaProduto(QStringLiteral("B200"), QStringLiteral("6"));
+    EXPECT_EQ(tela->lbDisponivel->text(), QStringLiteral("Estoque não Disponível"));
+    tela->btnAdicionarClick();
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Produto fora de linha e sem estoque. Produto não liberado para a venda")});
+    apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PRODUTOS SET ESTOQUE = 5 WHERE PRODUTO = 2")});
+    mensagens.limpa();
+    digitaProduto(QStringLiteral("B200"), QStringLiteral("6"));
+    mensagens.respondePergunta(false);
+    tela->btnAdicionarClick();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Produto fora de linha. Confirma inclusão")});
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("0"));
+}
+
+TEST_F(TelaPedidoTeste, CashTermRepricesLinesAndStoredOrderReopensInAlt)
+{
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    tela->chbAVista->setChecked(true);
+    tela->chbAVista->clicked(true);
+    ASSERT_EQ(tela->cbPrazos->findText(QStringLiteral("AV")), 1); // "007" sorts first
+    tela->cbPrazos->setCurrentIndex(1);
+    tela->cbPrazos->activated(1);
+    EXPECT_EQ(tela->lbDesconto->text(), QStringLiteral("3,00% Desconto"));
+    EXPECT_EQ(linha(QStringLiteral("SELECT DESCONTO09, DESCONTO12, PRECO_LIQUIDO FROM PEDIDOS_ITENS")),
+              QStringList{"3|3|82.94"});
+    const int id = tela->CodigoID;
+    tela->lbCtrlSClick();
+    EXPECT_EQ(linha(QStringLiteral("SELECT AVISTA, CONPAG, DESCONTO_AVISTA FROM PEDIDOS WHERE STATUS IS NOT NULL")),
+              QStringList{"T|AV|3"});
+    // The same window goes on with the next order.
+    EXPECT_EQ(tela->edCodigo->text(), QStringLiteral("000002"));
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("0"));
+    tela->xOnClose = true;
+    tela->setProperty("fechando", true);
+    delete tela;
+    mensagens.limpa();
+
+    abre(ModoPedido::Alt, id);
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Altera Pedido"));
+    EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela->lb3dStatus->text(), QStringLiteral("Digitado"));
+    EXPECT_TRUE(tela->chbAVista->isChecked());
+    EXPECT_EQ(tela->cbPrazos->currentText(), QStringLiteral("AV"));
+    EXPECT_EQ(tela->edCodigo->text(), QStringLiteral("000001"));
+    tela->mmObservacao->setPlainText(QStringLiteral("Alterado"));
+    tela->CtrlSSalvar();
+    ASSERT_TRUE(tela->btIncluiPedido->isEnabled());
+    tela->btIncluiPedido->click();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Operação executada com sucesso!")});
+    EXPECT_EQ(linha(QStringLiteral("SELECT OBS, STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(id)),
+              QStringList{"Alterado|Digitado"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tela.isNull());
+}
+
+TEST_F(TelaPedidoTeste, InstalmentsShowTheirTermsAndAreLimited)
+{
+    abre();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    tela->edNParcelas->setText(QStringLiteral("3"));
+    tela->edNParcelas->textEdited(QStringLiteral("3"));
+    EXPECT_TRUE(tela->edPrazo[2]->isVisibleTo(tela));
+    EXPECT_FALSE(tela->edPrazo[3]->isVisibleTo(tela));
+    tela->edNParcelas->setText(QStringLiteral("15"));
+    tela->edNParcelas->setFocus();
+    tela->edCodigo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->edNParcelas->text(), QStringLiteral("12"));
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Pagamento mínimo 1 e no máximo até 12 parcelas")});
+}
+
+} // namespace
+
+#include "orders/IncAltPedVendasPrecos_f.h"
+
+namespace {
+
+TEST_F(TelaPedidoTeste, LineEditorRoundsQuantityAndNotesTheAdditionalDiscountOnce)
+{
+    Globais::atual().EmpresaNome = QStringLiteral("TALMOR");
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    TIncAltPedVendasPrecos* editor = TIncAltPedVendasPrecos::AbrePrecos(*tela);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->lbProduto->text(), QStringLiteral("A100 - FILTRO DE OLEO"));
+    editor->aeQtde->setText(QStringLiteral("26"));
+    editor->aeDes[5]->setText(QStringLiteral("4,01"));
+    EXPECT_FALSE(editor->GravaItem());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Desconto máximo permitido 4,00%")});
+    mensagens.limpa();
+
+    // 26 rounds to 30; the sixth discount becomes 2,50 (85,50 x 0,975 = 83,36).
+    editor->aeDes[5]->setText(QStringLiteral("2,5"));
+    editor->aeDesOS[5]->setText(QStringLiteral("2,5"));
+    ASSERT_TRUE(editor->GravaItem());
+    EXPECT_TRUE(editor->GravaItem());
+    EXPECT_EQ(tela->mmObservacao->toPlainText(), QStringLiteral("Adicionar descontos: 2,50% A100 -- "));
+    EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, DESCONTO09, DESCONTO12, PRECO_LIQUIDO FROM PEDIDOS_ITENS")),
+              QStringList{"30.0000000000|2.5|2.5|83.36"});
+    delete editor;
+}
+
+} // namespace
