@@ -4,6 +4,8 @@
 #include "data/Plataforma.h"
 #include "data/Compartilhados.h"
 #include "data/fb/ErroBanco.h"
+#include "sync/IncAltAtualizaPrecos_f.h"
+#include "ui/Formularios.h"
 
 #include <limits>
 #include <optional>
@@ -92,4 +94,21 @@ SituacaoPrecos VerificaPrecos(Compartilhados& c, Plataforma& plataforma, Mensage
         return SituacaoPrecos::Atualizados;
     mensagens.informacao(QStringLiteral("Necessário fazer atualização do preços"));
     return SituacaoPrecos::Vencidos;
+}
+
+bool VerificaPrecosAntesDeAbrir(Compartilhados& c, Plataforma& plataforma, Mensagens& mensagens, QWidget* dono)
+{
+    switch (VerificaPrecos(c, plataforma, mensagens)) {
+    case SituacaoPrecos::Atualizados:
+        return true;
+    case SituacaoPrecos::Interrompida:
+        return false;
+    case SituacaoPrecos::Vencidos:
+        break;
+    }
+    if (FormAberto(QStringLiteral("IncAltAtualizaPrecos")))
+        return false;
+    // Whatever the update's outcome, the user goes on to the screen asked for.
+    TIncAltAtualizaPrecos::Abre(c, dono);
+    return true;
 }

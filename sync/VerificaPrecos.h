@@ -5,6 +5,7 @@
 class Compartilhados;
 class Mensagens;
 class Plataforma;
+class QWidget;
 
 // Age of the local prices in days with fraction. A price table never
 // updated (no date) counts as older than any limit.
@@ -25,3 +26,9 @@ enum class SituacaoPrecos {
 // clock from the server.
 SituacaoPrecos VerificaPrecos(Compartilhados& compartilhados, Plataforma& plataforma,
                               Mensagens& mensagens);
+
+// The check as the main screen runs it before the catalogue and a new order: when the prices
+// are old the price update screen runs first (an open one is only brought to the front, and
+// then nothing else opens). True when the screen the user asked for may open.
+bool VerificaPrecosAntesDeAbrir(Compartilhados& compartilhados, Plataforma& plataforma, Mensagens& mensagens,
+                                QWidget* dono);
