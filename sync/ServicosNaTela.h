@@ -34,11 +34,13 @@ public:
     }
     void maximo(int maximo) override
     {
+        maximo_ = maximo;
         naTela([b = barra_, maximo] { if (b) b->setMaximum(maximo); });
     }
     void posicao(int posicao) override
     {
-        if (posicao != 0 && desdeUltimaPosicao_.elapsed() < IntervaloPosicaoMs)
+        // The start and the end of a bar always show.
+        if (posicao != 0 && posicao != maximo_ && desdeUltimaPosicao_.elapsed() < IntervaloPosicaoMs)
             return;
         desdeUltimaPosicao_.restart();
         naTela([b = barra_, posicao] { if (b) b->setValue(posicao); });
@@ -59,6 +61,7 @@ private:
     QPointer<QLabel> rotulo_;
     QPointer<QProgressBar> barra_;
     QElapsedTimer desdeUltimaPosicao_;
+    int maximo_ = -1;
 };
 
 // Runs on the worker: shows each message on the screen's thread and waits for the answer.
