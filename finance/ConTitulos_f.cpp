@@ -15,19 +15,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
 const QString Atraso = QStringLiteral("DiasAtrasoGrid");
 
 } // namespace
-
-int DiasAtraso(const QDateTime& relogio, const QDateTime& vencimento)
-{
-    const double dias = double(vencimento.msecsTo(relogio)) / (24.0 * 3600 * 1000);
-    return int(std::lround(dias));
-}
 
 TConTitulos::TConTitulos(Compartilhados& compartilhados, QWidget* parent)
     : TelaBase(parent), c_(compartilhados), conjunto_(new ConjuntoDados(this)),

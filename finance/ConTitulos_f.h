@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/DiasAtraso.h"
 #include "ui/NomesFormularios.h"
 #include "ui/TelaBase.h"
 
@@ -9,9 +10,6 @@ class Compartilhados;
 class ConjuntoDados;
 class QTableView;
 
-// Whole days a bill is overdue at `relogio` (negative before its due date), rounded to the
-// nearest day: the clock carries the time of day, the due date does not.
-int DiasAtraso(const QDateTime& relogio, const QDateTime& vencimento);
 
 // The shop's overdue bills ("Títulos em atraso") with the days each is overdue, as of the moment
 // the screen opened.

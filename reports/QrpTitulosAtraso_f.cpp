@@ -9,7 +9,6 @@
 
 #include <QPainter>
 
-#include <cmath>
 
 using namespace relatorio;
 
@@ -31,11 +30,6 @@ const std::vector<Qt::Alignment> Alinhamentos = {Qt::AlignLeft | Qt::AlignVCente
 const QColor CorLinhaImpar(0xDE, 0xDE, 0xDE);
 
 } // namespace
-
-int DiasAtraso(const QDateTime& agora, const QDateTime& vencimento)
-{
-    return int(std::lround(double(vencimento.msecsTo(agora)) / (24.0 * 3600 * 1000)));
-}
 
 TQrpTitulosAtraso::TQrpTitulosAtraso(fb::Conexao& local)
     : local_(local)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/DiasAtraso.h"
 #include "data/ConjuntoDados.h"
 #include "reports/Relatorio.h"
 
@@ -29,8 +30,6 @@ private:
     QImage logo_;
 };
 
-// Whole days from the due date to the clock, rounded to the nearest day (negative before it).
-int DiasAtraso(const QDateTime& agora, const QDateTime& vencimento);
 
 // The main screen's "Títulos em atraso" action: the preview, or "Nenhum registro localizado".
 void AbreRelatorioTitulosAtraso(fb::Conexao& local, QWidget* pai);
