@@ -3,6 +3,8 @@
 #include "data/fb/Conexao.h"
 #include "data/fb/Motor.h"
 
+#include <QByteArray>
+
 #include <vector>
 
 using namespace Firebird;
@@ -56,6 +58,24 @@ void Transacao::commit()
         throw ErroBanco(QStringLiteral("Nenhuma transação ativa para confirmar."));
     ITransaction* t = transacao_;
     chama([&](ThrowStatusWrapper& s) { t->commit(&s); });
+    transacao_ = nullptr;
+}
+
+void Transacao::prepara(const QByteArray& descricao)
+{
+    if (!transacao_)
+        throw ErroBanco(QStringLiteral("Nenhuma transação ativa para preparar."));
+    ITransaction* t = transacao_;
+    chama([&](ThrowStatusWrapper& s) {
+        t->prepare(&s, unsigned(descricao.size()), reinterpret_cast<const unsigned char*>(descricao.constData()));
+    });
+}
+
+void Transacao::abandona()
+{
+    if (!transacao_)
+        return;
+    transacao_->release();
     transacao_ = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace Firebird { class ITransaction; }
 
 namespace fb {
@@ -22,6 +24,11 @@ public:
     void inicia();
     void commit();
     void rollback();
+    // First phase of a two-phase commit: after it, a crash leaves the transaction in limbo
+    // with this description stored in RDB$TRANSACTIONS, to be resolved by whoever knows.
+    void prepara(const QByteArray& descricao);
+    // Lets go of a prepared transaction without ending it, so it stays in limbo.
+    void abandona();
     bool ativa() const { return transacao_ != nullptr; }
     bool autocommit() const { return modo_ == Modo::Autocommit; }
     Conexao& conexao() const { return conexao_; }

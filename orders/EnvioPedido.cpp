@@ -1,0 +1,625 @@
+#include "orders/EnvioPedido.h"
+
+#include "data/Compartilhados.h"
+#include "data/Funcoes_f.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/fb/Motor.h"
+#include "orders/ConferenciaPrecos.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QVariant>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QString Suporte = QStringLiteral("Entre em contato com o nosso suporte");
+// Lines per EXECUTE BLOCK: its text stays far below Firebird 3's 64 KB per statement.
+constexpr int LinhasPorBloco = 40;
+
+// One failure of a server step, carrying the message that names it.
+struct FalhaEtapa
+{
+    QString mensagem;
+};
+
+// The local transaction's description in RDB$TRANSACTIONS while it waits in limbo.
+QByteArray descricaoEnvio(int pedido, int pedidoSrv, const QString& nomeComputador)
+{
+    return QStringLiteral("CorvantaEnvio PEDIDO=%1 PEDIDO_SRV=%2 NOME_COMPUTADOR=%3")
+        .arg(pedido)
+        .arg(pedidoSrv)
+        .arg(nomeComputador)
+        .toUtf8();
+}
+
+QString flag(const QVariant& v)
+{
+    return v.toString().trimmed() == QLatin1String("T") ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// The server gets whole seconds, as the text form "mm/dd/yyyy hh:nn:ss" carried them.
+QVariant segundos(const QDateTime& quando)
+{
+    if (!quando.isValid())
+        return {};
+    return QDateTime(quando.date(), QTime(quando.time().hour(), quando.time().minute(), quando.time().second()));
+}
+
+QVariant textoOuNulo(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto.trimmed());
+}
+
+using Linha = QHash<QString, QVariant>;
+
+Linha leLinha(const fb::Comando& q)
+{
+    Linha linha;
+    for (int i = 0; i < q.quantidadeCampos(); ++i) {
+        const QString nome = q.nomeCampo(i);
+        if (!linha.contains(nome))
+            linha.insert(nome, q.campo(i).valor());
+    }
+    return linha;
+}
+
+const QStringList colunasItem = {
+    "IT_NUMPED", "IT_DESPED", "IT_CODPRO", "IT_DESC01", "IT_DESC02", "IT_DESC03", "IT_DESC04", "IT_DESC05",
+    "IT_DESC06", "IT_DESC07", "IT_DESC08", "IT_DESC09", "IT_DESC10", "IT_DESC11", "IT_DESC12", "IT_DESC13",
+    "IT_DESC17", "IT_QTDPED", "IT_PREUNI", "PEDIDO", "PEDIDO_ITEM", "IT_QTDNF", "IT_QTDOS", "IT_VLRLIQ",
+    "IT_VLRNF", "IT_VLROS", "PEDIDO_REP", "PEDIDO_ITEM_REP", "REPRESENTANTE"};
+
+// How each line column travels into the block.
+QString tipoItem(const QString& coluna)
+{
+    if (coluna == QLatin1String("IT_NUMPED") || coluna == QLatin1String("IT_CODPRO"))
+        return QStringLiteral("VARCHAR(40)");
+    if (coluna.startsWith(QLatin1String("IT_DESC")) || coluna.startsWith(QLatin1String("IT_QTD"))
+        || coluna.startsWith(QLatin1String("IT_VLR")) || coluna == QLatin1String("IT_PREUNI"))
+        return QStringLiteral("DOUBLE PRECISION");
+    return QStringLiteral("BIGINT");
+}
+
+// One EXECUTE BLOCK inserting `linhas` lines: a single round trip for all of them.
+QString blocoDeItens(int linhas)
+{
+    QStringList declaracoes;
+    QStringList insercoes;
+    for (int l = 0; l < linhas; ++l) {
+        QStringList valores;
+        for (int col = 0; col < colunasItem.size(); ++col) {
+            const QString nome = QStringLiteral("L%1_%2").arg(l).arg(col);
+            declaracoes << nome + QLatin1Char(' ') + tipoItem(colunasItem.at(col)) + QStringLiteral(" = :") + nome;
+            // Quoted, so the block's own variables are not taken for statement parameters.
+            valores << QStringLiteral(":\"") + nome + QLatin1Char('"');
+        }
+        insercoes << QStringLiteral("  INSERT INTO CADITE_REP(") + colunasItem.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
+                         + valores.join(QLatin1Char(',')) + QStringLiteral(");");
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + declaracoes.join(QStringLiteral(",\n")) + QStringLiteral(")\nAS\nBEGIN\n")
+           + insercoes.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
+}
+
+QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
+{
+    QList<QVariant> v;
+    v << pedido.value("COD_PEDIDO").toString() << 1 << item.value("COD_PRODUTO").toString();
+    for (const char* d : {"DESCONTO01", "DESCONTO02", "DESCONTO03", "DESCONTO04", "DESCONTO05", "DESCONTO06",
+                          "DESCONTO07", "DESCONTO08", "DESCONTO09", "DESCONTO10", "DESCONTO11", "DESCONTO12",
+                          "DESCONTO13", "DESCONTO17"})
+        v << item.value(QString::fromLatin1(d));
+    const QString representante = pedido.value("COD_REPRESENTANTE").toString().trimmed();
+    v << item.value("QTDE") << item.value("PRECO") << item.value("PEDIDO") << item.value("PEDIDO_ITEM")
+      << item.value("QTDENF") << item.value("QTDEOS") << item.value("PRECO_LIQUIDO") << item.value("PRECONF")
+      << item.value("PRECOOS") << pedido.value("PEDIDO_SRV") << item.value("PEDIDO_ITEM_SRV")
+      << (representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
+    return v;
+}
+
+class Envio
+{
+public:
+    Envio(Compartilhados& c, Mensagens& m, const EntradaEnvioPedido& e, const std::function<void(EtapaEnvio)>& passo)
+        : c_(c), m_(m), e_(e), passo_(passo)
+    {
+    }
+
+    ResultadoEnvioPedido executa();
+
+private:
+    using Situacao = ResultadoEnvioPedido::Situacao;
+
+    ResultadoEnvioPedido sai(Situacao s) { resultado_.situacao = s; return resultado_; }
+    bool leCabecalho();
+    std::optional<Situacao> verificaServidor();
+    void gravaTudo();
+    void insereCabecalho(const QDateTime& quando);
+    void insereItens();
+    QString prazos(const char* quantidade, const char* prefixo) const;
+    void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
+    void desfazAmbas();
+
+    Compartilhados& c_;
+    Mensagens& m_;
+    const EntradaEnvioPedido& e_;
+    const std::function<void(EtapaEnvio)>& passo_;
+    ResultadoEnvioPedido resultado_;
+    Linha pedido_;
+    Linha pagamento_;
+    QDateTime dataServidor_;
+};
+
+bool Envio::leCabecalho()
+{
+    fb::Comando& q = c_.ConsultaLocal;
+    q.limpa();
+    q.adiciona("SELECT p.*, c.Cod_Cliente, r.Cod_Representante, t.Cod_Transportadora");
+    q.adiciona("  FROM PEDIDOS p");
+    q.adiciona(" LEFT JOIN CLIENTES c");
+    q.adiciona("   ON p.Cliente = c.Cliente");
+    q.adiciona(" LEFT JOIN REPRESENTANTES r");
+    q.adiciona("   ON p.Representante = r.Representante");
+    q.adiciona(" LEFT JOIN TRANSPORTADORAS t");
+    q.adiciona("   ON p.Transportadora = t.Transportadora");
+    q.adiciona("  WHERE Pedido = :Pedido");
+    q.parametro("Pedido", e_.pedido);
+    q.abre(c_.transacaoLocal());
+    const bool achou = !q.fim();
+    if (achou)
+        pedido_ = leLinha(q);
+    q.fecha();
+
+    q.limpa();
+    q.adiciona("SELECT * FROM Pagamentos");
+    q.adiciona(" WHERE Pedido = :Pedido");
+    q.parametro("Pedido", e_.pedido);
+    q.abre(c_.transacaoLocal());
+    pagamento_ = q.fim() ? Linha() : leLinha(q);
+    q.fecha();
+    return achou;
+}
+
+void Envio::desfazAmbas()
+{
+    for (fb::Transacao* t : {&c_.TransacaoLocal, &c_.TransacaoServidor}) {
+        try {
+            t->rollback();
+        } catch (const fb::ErroBanco&) {
+        }
+    }
+}
+
+QString Envio::prazos(const char* quantidade, const char* prefixo) const
+{
+    QList<int> dias;
+    const int n = pagamento_.value(QString::fromLatin1(quantidade)).toInt();
+    for (int i = 1; i <= n && i <= 20; ++i)
+        dias << pagamento_.value(QString::fromLatin1(prefixo) + QString::number(i)).toInt();
+    return TextoPrazos(dias);
+}
+
+std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
+{
+    VerificaServidor(c_);
+    fb::Comando& q = c_.ConsultaServidor;
+    try {
+        q.limpa();
+        q.adiciona("SELECT CL_SEQCLI as Cliente, CL_RAZAO, Senha");
+        q.adiciona("  FROM CADCLI");
+        q.adiciona(" WHERE CL_SEQCLI = :Cliente and SENHA = :Senha");
+        q.parametro("Cliente", e_.codCliente);
+        q.parametro("Senha", e_.senhaUsuario);
+        q.abre(c_.transacaoServidor());
+        const bool achou = !q.fim();
+        if (achou)
+            resultado_.razaoCliente = q.campo("CL_RAZAO").texto();
+        q.fecha();
+        if (!achou) {
+            m_.informacao(QStringLiteral("Usuário ou Senha não localizado"));
+            m_.informacao(Suporte);
+            return Situacao::Recusado;
+        }
+    } catch (const fb::ErroBanco&) {
+        q.fecha();
+        m_.informacao(QStringLiteral("Verificação do Cliente não concluída"));
+        m_.informacao(Suporte);
+        return Situacao::Falhou;
+    }
+
+    q.limpa();
+    q.adiciona("SELECT CT_VERSAO_CLI");
+    q.adiciona("  FROM CONTROLE");
+    q.abre(c_.transacaoServidor());
+    const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
+    q.fecha();
+    if (!versao.isEmpty() && versao != e_.versao) {
+        m_.informacao(QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização."));
+        return Situacao::Recusado;
+    }
+
+    try {
+        q.limpa();
+        q.adiciona("SELECT current_timestamp as Data from rdb$database");
+        q.abre(c_.transacaoServidor());
+        dataServidor_ = q.campo(0).dataHora();
+        q.fecha();
+    } catch (const fb::ErroBanco&) {
+        q.fecha();
+        m_.informacao(QStringLiteral("Verificação da Data de Atualização não concluída"));
+        m_.informacao(Suporte);
+        return Situacao::Falhou;
+    }
+    return std::nullopt;
+}
+
+void Envio::insereCabecalho(const QDateTime& quando)
+{
+    const bool clienteNovo = pedido_.value("CN").toString().trimmed() == QLatin1String("T");
+    QStringList colunas = {"PD_NUMPED", "PD_DESPED", "TIPO", "PD_CODCLI", "PD_VLRTOT", "PD_DATPED", "PD_CODVEN",
+                           "PD_CODTRA", "PD_CODFAT", "PD_OBS", "PD_STATUS", "PD_JALIST", "PD_CODTEL", "PD_COTACAO",
+                           "PEDIDO", "PD_CONPAG", "PD_CONDPAGOS", "PD_COMPLEMENTO", "PD_RETIRA", "PD_PICADO",
+                           "PD_ENVIADO", "PD_TIPOFRETE", "PEDIDO_REP", "NOME_COMPUTADOR"};
+    const QStringList colunasClienteNovo = {"CN_RAZAO", "CN_ENDERECO", "CN_BAIRRO", "CN_CEP", "CN_NUMERO",
+                                            "CN_FIS_JUR", "CN_CNPJ", "CN_CPF", "CN_RG", "CN_INSC_ESTADUAL",
+                                            "CN_FONE1", "CN_FAX", "CN_CIDADE", "CN_UF", "CN_EMAIL", "CN_HOME_PAGE"};
+    if (clienteNovo)
+        colunas << colunasClienteNovo;
+    colunas << QStringLiteral("CN");
+
+    fb::Comando& q = c_.ConsultaServidor;
+    q.limpa();
+    QStringList parametros;
+    for (const QString& coluna : colunas)
+        parametros << QLatin1Char(':') + coluna;
+    q.adiciona("INSERT INTO CADPED_REP(" + colunas.join(QLatin1Char(',')) + ") VALUES(" + parametros.join(QLatin1Char(',')) + ")");
+
+    QString conPag = prazos("N_PARCELAS", "PRAZO");
+    if (pedido_.value("AVISTA").toString().trimmed() == QLatin1String("T")
+        && pedido_.value("CONPAG").toString().trimmed() == QLatin1String("AV"))
+        conPag = QStringLiteral("AV");
+    const QString transportadora = pedido_.value("COD_TRANSPORTADORA").toString().trimmed();
+
+    q.parametro("PD_NUMPED", pedido_.value("COD_PEDIDO").toString());
+    q.parametro("PD_DESPED", 1);
+    q.parametro("TIPO", QStringLiteral("C"));
+    q.parametro("PD_CODCLI", clienteNovo ? QString() : pedido_.value("COD_CLIENTE").toString());
+    q.parametro("PD_VLRTOT", pedido_.value("V_PRODUTOS"));
+    q.parametro("PD_DATPED", segundos(pedido_.value("EMISSAO").toDateTime()));
+    q.parametro("PD_CODVEN", textoOuNulo(pedido_.value("COD_REPRESENTANTE").toString()));
+    q.parametro("PD_CODTRA", transportadora.isEmpty() ? QStringLiteral("0") : transportadora);
+    q.parametro("PD_CODFAT", pedido_.value("CEP"));
+    q.parametro("PD_OBS", pedido_.value("OBS"));
+    q.parametro("PD_STATUS", clienteNovo ? QStringLiteral("CADASTRO") : QStringLiteral("EXTERNO"));
+    q.parametro("PD_JALIST", QStringLiteral("N"));
+    q.parametro("PD_CODTEL", 0);
+    q.parametro("PD_COTACAO", flag(pedido_.value("COTACAO")));
+    q.parametro("PEDIDO", pedido_.value("PEDIDO"));
+    q.parametro("PD_CONPAG", conPag);
+    q.parametro("PD_CONDPAGOS", prazos("N_PARCELASOS", "PRAZOOS"));
+    q.parametro("PD_COMPLEMENTO", flag(pedido_.value("COMPLEMENTO")));
+    q.parametro("PD_RETIRA", flag(pedido_.value("RETIRA")));
+    q.parametro("PD_PICADO", flag(pedido_.value("PICADO")));
+    q.parametro("PD_ENVIADO", segundos(quando));
+    q.parametro("PD_TIPOFRETE", pedido_.value("TIPO_FRETE"));
+    q.parametro("PEDIDO_REP", pedido_.value("PEDIDO_SRV"));
+    q.parametro("NOME_COMPUTADOR", pedido_.value("NOME_COMPUTADOR"));
+    if (clienteNovo) {
+        for (const QString& coluna : colunasClienteNovo)
+            q.parametro(coluna, pedido_.value(coluna));
+    }
+    q.parametro("CN", clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
+    q.executa(c_.TransacaoServidor);
+}
+
+void Envio::insereItens()
+{
+    std::vector<Linha> itens;
+    fb::Comando& q = c_.ConsultaLocal;
+    q.limpa();
+    q.adiciona("SELECT pi.*, p.Cod_Produto FROM PEDIDOS_ITENS pi");
+    q.adiciona("  LEFT JOIN Produtos p");
+    q.adiciona("    ON pi.Produto = p.Produto");
+    q.adiciona(" WHERE pi.Pedido = :Pedido");
+    q.parametro("Pedido", e_.pedido);
+    for (q.abre(c_.TransacaoLocal); !q.fim(); q.proximo())
+        itens.push_back(leLinha(q));
+    q.fecha();
+
+    fb::Comando bloco(c_.dbServer);
+    int preparado = -1;
+    for (std::size_t inicio = 0; inicio < itens.size(); inicio += LinhasPorBloco) {
+        const int linhas = int(qMin<std::size_t>(LinhasPorBloco, itens.size() - inicio));
+        if (linhas != preparado) {
+            bloco.defineSql(blocoDeItens(linhas));
+            preparado = linhas;
+        }
+        for (int l = 0; l < linhas; ++l) {
+            const QList<QVariant> valores = valoresItem(itens[inicio + std::size_t(l)], pedido_);
+            for (int col = 0; col < valores.size(); ++col)
+                bloco.parametro(QStringLiteral("L%1_%2").arg(l).arg(col), valores.at(col));
+        }
+        bloco.executa(c_.TransacaoServidor);
+    }
+}
+
+void Envio::gravaTudo()
+{
+    const QDateTime T = dataServidor_;
+    // Steps whose failure has a message of its own.
+    auto etapa = [&](const QString& mensagem, const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const fb::ErroBanco&) {
+            throw FalhaEtapa{mensagem};
+        }
+    };
+    const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
+
+    etapa(falhaPedido, [&] { insereCabecalho(T); });
+    etapa(falhaPedido, [&] {
+        fb::Comando& q = c_.ConsultaLocal2;
+        q.limpa();
+        q.adiciona("UPDATE PEDIDOS");
+        q.adiciona("   SET STATUS = :Status, ENVIADO = :Enviado");
+        q.adiciona(" WHERE Pedido = :Pedido");
+        q.parametro("Status", QStringLiteral("Enviado"));
+        q.parametro("Enviado", T);
+        q.parametro("Pedido", e_.pedido);
+        q.executa(c_.TransacaoLocal);
+    });
+    etapa(falhaPedido, [&] { insereItens(); });
+    etapa(QStringLiteral("Data de Atualização no Servidor não concluída"), [&] {
+        fb::Comando& q = c_.ConsultaServidor;
+        q.limpa();
+        q.adiciona("INSERT INTO CADVEN_ACESSO (CLIENTE, DATA, QTDE_PEDIDOS, VERSAO, OBS, NOME_COMPUTADOR, REPRESENTANTE, V_PRODUTOS, TIPO)");
+        q.adiciona("VALUES (:Cliente, :Data, :Qtde_Pedidos, :Versao, :Obs, :Nome_Computador, :Representante, :V_Produtos, :Tipo)");
+        q.parametro("Cliente", e_.codCliente);
+        q.parametro("Data", segundos(T));
+        q.parametro("Qtde_Pedidos", 1);
+        q.parametro("Versao", e_.versao);
+        q.parametro("Obs", QStringLiteral("Envio de Pedido - Teste 12/05/2023"));
+        q.parametro("Nome_Computador", e_.nomeComputador);
+        q.parametro("Representante", e_.representante);
+        q.parametro("V_Produtos", pedido_.value("V_PRODUTOS"));
+        q.parametro("Tipo", QStringLiteral("C"));
+        q.executa(c_.TransacaoServidor);
+    });
+    QVariant geradorPedido, geradorItem;
+    etapa(QStringLiteral("Verificação do ID do Pedido não concluída"), [&] {
+        fb::Comando& q = c_.ConsultaLocal2;
+        q.limpa();
+        q.adiciona("SELECT GEN_ID(pedido_srv,0) as Pedido, GEN_ID(pedido_Item_srv,0) as Pedido_Item");
+        q.adiciona("  FROM RDB$DATABASE");
+        q.abre(c_.TransacaoLocal);
+        geradorPedido = q.campo("PEDIDO").valor();
+        geradorItem = q.campo("PEDIDO_ITEM").valor();
+        q.fecha();
+    });
+    etapa(QStringLiteral("Atualização do ID do Cliente não concluída"), [&] {
+        fb::Comando& q = c_.ConsultaServidor;
+        q.limpa();
+        q.adiciona("UPDATE CADCLI SET PEDIDO_SRV = :PEDIDO_SRV, PEDIDO_ITEM_SRV = :PEDIDO_ITEM_SRV");
+        q.adiciona(" WHERE CL_SEQCLI = :Cliente");
+        q.parametro("PEDIDO_SRV", geradorPedido);
+        q.parametro("PEDIDO_ITEM_SRV", geradorItem);
+        q.parametro("Cliente", e_.codCliente);
+        q.executa(c_.TransacaoServidor);
+    });
+    passa(EtapaEnvio::ServidorGravado);
+
+    // Local prepared first, server committed, local committed: no order "Enviado" here that
+    // the server lacks, and a limbo left between says which order to settle.
+    const QString falhaConfirmacao = QStringLiteral("Atualização não concluída");
+    etapa(falhaConfirmacao, [&] {
+        c_.TransacaoLocal.prepara(descricaoEnvio(e_.pedido, pedido_.value("PEDIDO_SRV").toInt(),
+                                                 pedido_.value("NOME_COMPUTADOR").toString()));
+    });
+    passa(EtapaEnvio::LocalPreparado);
+    try {
+        c_.TransacaoServidor.commit();
+    } catch (const fb::ErroBanco&) {
+        // Whether the server kept the order is unknown until it can be asked again.
+        try {
+            c_.TransacaoServidor.rollback();
+        } catch (const fb::ErroBanco&) {
+        }
+        c_.TransacaoLocal.abandona();
+        try {
+            RecuperaEnviosInterrompidos(c_);
+        } catch (const fb::ErroBanco&) {
+        }
+        throw FalhaEtapa{falhaConfirmacao};
+    }
+    passa(EtapaEnvio::ServidorConfirmado);
+    try {
+        c_.TransacaoLocal.commit();
+    } catch (const fb::ErroBanco&) {
+        c_.TransacaoLocal.abandona();
+        RecuperaEnviosInterrompidos(c_);
+    }
+    passa(EtapaEnvio::AmbosConfirmados);
+}
+
+ResultadoEnvioPedido Envio::executa()
+{
+    const bool unica = e_.variante == EntradaEnvioPedido::Variante::Unica;
+    if (!unica && !m_.pergunta(QStringLiteral("Enviar Pedido para ") + e_.empresaNome))
+        return sai(Situacao::Desistiu);
+
+    RecuperaEnviosInterrompidos(c_);
+    if (!leCabecalho()) {
+        m_.informacao(QStringLiteral("Atualização do Pedido não concluída"));
+        m_.informacao(Suporte);
+        return sai(Situacao::Falhou);
+    }
+    const QString codPedido = pedido_.value("COD_PEDIDO").toString();
+    if (unica && pedido_.value("STATUS").toString().trimmed() != QLatin1String("Digitado")) {
+        m_.informacao(QStringLiteral("Pedido já enviado para ") + e_.empresaNome);
+        return sai(Situacao::Recusado);
+    }
+    if (!ConectadoInternet()) {
+        m_.informacao(QStringLiteral("Conexão com Internet Inexistente"));
+        return sai(Situacao::Recusado);
+    }
+    const bool clienteNovo = unica ? pedido_.value("CN").toString().trimmed() == QLatin1String("T") : e_.clienteNovoTela;
+    const int cliente = unica ? pedido_.value("CLIENTE").toInt() : e_.clienteTela;
+    const QString razaoNovo = unica ? pedido_.value("CN_RAZAO").toString() : e_.razaoNovoTela;
+    if ((!clienteNovo && cliente == 0) || (clienteNovo && razaoNovo.trimmed().isEmpty())) {
+        m_.informacao(QStringLiteral("Pedido N. ") + codPedido + QStringLiteral(" sem Cliente informado"));
+        m_.informacao(QStringLiteral("Incluir Cliente no Pedido antes do envio"));
+        return sai(Situacao::Recusado);
+    }
+    if (unica) {
+        BuscaPrecosServidor(c_, e_.pedido);
+        if (!ConferePrecos(c_, m_, e_.pedido))
+            return sai(Situacao::PrecosDiferentes);
+        if (!m_.pergunta(QStringLiteral("Enviar Pedido No. ") + codPedido + QStringLiteral(" para ") + e_.empresaNome))
+            return sai(Situacao::Desistiu);
+    }
+    if (const auto parada = verificaServidor())
+        return sai(*parada);
+
+    const bool servidorProprio = !c_.TransacaoServidor.ativa();
+    const bool localProprio = !c_.TransacaoLocal.ativa();
+    if (servidorProprio)
+        c_.TransacaoServidor.inicia();
+    if (localProprio)
+        c_.TransacaoLocal.inicia();
+    try {
+        if (!leCabecalho())
+            throw FalhaEtapa{QStringLiteral("Atualização do Pedido não concluída")};
+        fb::Comando& q = c_.ConsultaServidor;
+        q.limpa();
+        q.adiciona("SELECT p.PD_NUMPED, c.CL_RAZAO");
+        q.adiciona("  FROM CADPED_REP p");
+        q.adiciona("  LEFT JOIN CADCLI c");
+        q.adiciona("    ON c.CL_SEQCLI = p.PD_CODCLI");
+        q.adiciona(" WHERE p.PEDIDO_REP = :Pedido_Rep");
+        q.adiciona("   AND p.NOME_COMPUTADOR = :Nome_Computador");
+        q.parametro("Pedido_Rep", pedido_.value("PEDIDO_SRV"));
+        q.parametro("Nome_Computador", pedido_.value("NOME_COMPUTADOR"));
+        q.abre(c_.TransacaoServidor);
+        if (!q.fim()) {
+            const QString numero = QStringLiteral("%1").arg(q.campo("PD_NUMPED").inteiro(), 7, 10, QLatin1Char('0'));
+            const QString razao = q.campo("CL_RAZAO").texto();
+            q.fecha();
+            desfazAmbas();
+            m_.informacao(QStringLiteral("Pedido No. ") + numero + QStringLiteral(" já enviado. Cliente: ") + razao
+                          + QStringLiteral(". Verificar na ") + e_.empresaNome);
+            return sai(Situacao::Recusado);
+        }
+        q.fecha();
+        gravaTudo();
+    } catch (const FalhaEtapa& falha) {
+        desfazAmbas();
+        m_.informacao(falha.mensagem);
+        m_.informacao(Suporte);
+        return sai(Situacao::Falhou);
+    } catch (const fb::ErroBanco&) {
+        desfazAmbas();
+        m_.informacao(QStringLiteral("Atualização do Pedido não concluída"));
+        m_.informacao(Suporte);
+        return sai(Situacao::Falhou);
+    }
+    m_.informacao(QStringLiteral("Operação executada com sucesso!"));
+    return sai(Situacao::Enviado);
+}
+
+std::vector<qint64> transacoesEmLimbo(Firebird::IAttachment* anexo)
+{
+    std::vector<qint64> ids;
+    const unsigned char pedido[] = {isc_info_limbo, isc_info_end};
+    std::vector<unsigned char> resposta(8192);
+    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+        anexo->getInfo(&s, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
+    });
+    for (std::size_t i = 0; i + 3 <= resposta.size() && resposta[i] == isc_info_limbo;) {
+        const short n = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[i + 1]), 2));
+        ids.push_back(isc_portable_integer(&resposta[i + 3], n));
+        i += 3 + std::size_t(n);
+    }
+    return ids;
+}
+
+} // namespace
+
+EntradaEnvioPedido EntradaEnvioPedido::deGlobais(int pedido, Variante variante)
+{
+    const Globais& g = Globais::atual();
+    EntradaEnvioPedido e;
+    e.pedido = pedido;
+    e.variante = variante;
+    e.empresaNome = g.EmpresaNome;
+    e.codCliente = g.CodCliente;
+    e.senhaUsuario = g.SenhaUsuario;
+    e.versao = g.Versao;
+    e.nomeComputador = g.NomeComputador;
+    e.representante = g.Representante;
+    return e;
+}
+
+EnvioPedido::EnvioPedido(Compartilhados& c, Mensagens& mensagens) : c_(c), mensagens_(mensagens) {}
+
+ResultadoEnvioPedido EnvioPedido::envia(const EntradaEnvioPedido& entrada)
+{
+    return Envio(c_, mensagens_, entrada, aoPassar).executa();
+}
+
+int RecuperaEnviosInterrompidos(Compartilhados& c)
+{
+    Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
+    int resolvidos = 0;
+    for (const qint64 id : transacoesEmLimbo(anexo)) {
+        fb::Comando descricao(c.dbCorvanta, QStringLiteral(
+            "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
+            " WHERE RDB$TRANSACTION_ID = :Id"));
+        descricao.parametro("Id", id);
+        fb::Transacao leitura(c.dbCorvanta, fb::Transacao::Modo::Autocommit);
+        descricao.abre(leitura);
+        const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
+        descricao.fecha();
+        static const QRegularExpression formato(
+            QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
+        const QRegularExpressionMatch m = formato.match(texto);
+        if (!m.hasMatch())
+            continue; // not an upload's: someone else resolves it
+
+        fb::Comando q(c.dbServer, QStringLiteral("SELECT COUNT(*) FROM CADPED_REP"
+                                                 " WHERE PEDIDO_REP = :Pedido_Rep AND NOME_COMPUTADOR = :Nome"));
+        q.parametro("Pedido_Rep", m.captured(2).toInt());
+        q.parametro("Nome", m.captured(3));
+        fb::Transacao servidor(c.dbServer, fb::Transacao::Modo::Autocommit);
+        q.abre(servidor);
+        const bool chegou = q.campo(0).inteiro() > 0;
+        q.fecha();
+
+        // The engine takes a 4-byte number while it fits.
+        const qint32 curto = qint32(id);
+        const bool cabe = id <= std::numeric_limits<qint32>::max();
+        fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+            Firebird::ITransaction* t =
+                cabe ? anexo->reconnectTransaction(&s, sizeof curto, reinterpret_cast<const unsigned char*>(&curto))
+                     : anexo->reconnectTransaction(&s, sizeof id, reinterpret_cast<const unsigned char*>(&id));
+            if (chegou)
+                t->commit(&s);
+            else
+                t->rollback(&s);
+        });
+        ++resolvidos;
+    }
+    return resolvidos;
+}
+
+QString TextoPrazos(const QList<int>& dias)
+{
+    QStringList partes;
+    for (const int d : dias)
+        partes << QStringLiteral("%1").arg(d, 3, 10, QLatin1Char('0'));
+    return partes.join(QLatin1Char('/'));
+}

@@ -1,0 +1,131 @@
+#include "data/Compartilhados.h"
+#include "orders/ConferenciaPrecos.h"
+#include "support/BancoTeste.h"
+#include "support/MensagensTeste.h"
+#include "support/Rig.h"
+#include "sync/ApoioBanco.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LinhaConfere, RegraDeUmLadoComToleranciaETabela)
+{
+    const struct { PrecoLinha linha; bool comparaPreco; bool confere; const char* caso; } casos[] = {
+        {{10.00, "1", 10.05, 0}, true, true, "5 cents up still matches"},
+        {{10.00, "1", 10.20, 0}, true, false, "20 cents up does not"},
+        {{10.00, "1", 9.50, 0}, true, true, "one-sided: a cheaper table matches"},
+        {{10.00, "1", 10.10, 0}, true, true, "10,10 - 10,00 is below 0.1 as stored"},
+        {{10.00, "3", 10.00, 0}, true, false, "promotion line of a product out of promotion"},
+        {{8.00, "1", 10.00, 8.00}, true, false, "normal line of a product now in promotion"},
+        {{8.00, "3", 10.00, 8.05}, true, true, "promotion line within the promotion price"},
+        {{8.00, "3", 10.00, 8.50}, true, false, "promotion price raised"},
+        {{10.00, "1", 10.20, 0}, false, true, "price not compared: only the table counts"},
+        {{10.00, "3", 10.00, 0}, false, false, "table mismatch counts in every status"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(LinhaConfere(caso.linha, caso.comparaPreco), caso.confere) << caso.caso;
+}
+
+class ConferenciaComServidor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        c.dbCorvanta.defineBanco(local.caminho());
+        c.dbServer.defineBanco(servidor.localizacao());
+        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+        apoio::executa(c.dbCorvanta, {QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS) VALUES (1, '000001', 'Digitado')")});
+    }
+
+    void produto(int numero, double preco, double promocao, bool noServidor, double precoServidor, double promocaoServidor)
+    {
+        const QString codigo = QStringLiteral("P%1").arg(numero, 5, 10, QLatin1Char('0'));
+        fb::Transacao& t = local_;
+        fb::Comando q(c.dbCorvanta, QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, PRECO, PROMOCAO) VALUES (:P, :C, :Preco, :Promo)"));
+        q.parametro("P", numero);
+        q.parametro("C", codigo);
+        q.parametro("Preco", preco);
+        q.parametro("Promo", promocao);
+        q.executa(t);
+        if (!noServidor)
+            return;
+        fb::Transacao& ts = servidor_;
+        fb::Comando s(c.dbServer, QStringLiteral("INSERT INTO CADPRO (PRODUTO, PR_CODPRO, PR_PRECO, PR_PRECO3) VALUES (:P, :C, :Preco, :Promo)"));
+        s.parametro("P", numero);
+        s.parametro("C", codigo);
+        s.parametro("Preco", precoServidor);
+        s.parametro("Promo", promocaoServidor);
+        s.executa(ts);
+    }
+
+    void linha(int produto, double preco, const char* tabela)
+    {
+        fb::Transacao& t = local_;
+        fb::Comando q(c.dbCorvanta, QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, PRODUTO, PRECO, TABELA) VALUES (1, :P, :Preco, :T)"));
+        q.parametro("P", produto);
+        q.parametro("Preco", preco);
+        q.parametro("T", QString::fromLatin1(tabela));
+        q.executa(t);
+    }
+
+    // The fixture's rows, each side in one transaction.
+    void grava()
+    {
+        local_.commit();
+        servidor_.commit();
+    }
+    void inicia()
+    {
+        local_.inicia();
+        servidor_.inicia();
+    }
+
+    BancoTeste local;
+    BancoServidorTeste servidor;
+    Compartilhados c;
+    MensagensTeste mensagens;
+    fb::Transacao local_{c.dbCorvanta};
+    fb::Transacao servidor_{c.dbServer};
+};
+
+TEST_F(ConferenciaComServidor, BuscaTodosOsPrecosDeUmPedidoGrandeEConfere)
+{
+    // More products than one server query asks for, and one the server no longer has.
+    inicia();
+    for (int p = 1; p <= 600; ++p) {
+        produto(p, 10.0, 0, p != 600, 10.0 + p / 10000.0, 0);
+        linha(p, 10.0, "1");
+    }
+    grava();
+    BuscaPrecosServidor(c, 1);
+    EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 599")).toDouble(), 10.0599);
+    EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 1")).toDouble(), 10.0001);
+    EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 600")).toDouble(), 10.0);
+    EXPECT_TRUE(ConferePrecos(c, mensagens, 1));
+    EXPECT_TRUE(mensagens.textos().isEmpty());
+}
+
+TEST_F(ConferenciaComServidor, PrimeiraLinhaDiferenteDaAsDuasMensagensDaSuaTabela)
+{
+    const struct { double promocaoServidor; const char* primeira; } casos[] = {
+        {0, "Existem Produtos no Pedido com valores diferentes da Tabela Atual"},
+        {12.0, "Existem Produtos no Pedido com valores diferentes da Tabela Promoção"},
+    };
+    int numero = 0;
+    for (const auto& caso : casos) {
+        apoio::executa(c.dbCorvanta, {QStringLiteral("DELETE FROM PEDIDOS_ITENS")});
+        ++numero;
+        inicia();
+        produto(numero, 10.0, 0, true, 10.5, caso.promocaoServidor);
+        linha(numero, 10.0, "1");
+        grava();
+        BuscaPrecosServidor(c, 1);
+        MensagensTeste vistas;
+        EXPECT_FALSE(ConferePrecos(c, vistas, 1));
+        EXPECT_EQ(vistas.textos(), (QStringList{QString::fromUtf8(caso.primeira),
+                                                QStringLiteral("Verifique os produtos em vermelho no pedido e click no botão Atualizar Preços")}));
+    }
+}
+
+} // namespace

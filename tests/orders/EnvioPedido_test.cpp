@@ -1,0 +1,239 @@
+#include "data/Globais.h"
+#include "orders/EnvioPedido.h"
+#include "support/BancoTeste.h"
+#include "support/MensagensTeste.h"
+#include "support/PlataformaTeste.h"
+#include "support/Rig.h"
+#include "tests/orders/EnvioPedidoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Situacao = ResultadoEnvioPedido::Situacao;
+
+const QString Sucesso = QStringLiteral("Operação executada com sucesso!");
+const QString Pergunta = QStringLiteral("Enviar Pedido No. 000123 para CASTOVA");
+
+TEST(TextoPrazos, TresDigitosSeparadosPorBarra)
+{
+    EXPECT_EQ(TextoPrazos({28, 56}), QStringLiteral("028/056"));
+    EXPECT_EQ(TextoPrazos({30, 60, 90}), QStringLiteral("030/060/090"));
+    EXPECT_EQ(TextoPrazos({}), QString());
+}
+
+class EnvioPedidoTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        anterior = Globais::atual();
+        Globais::atual().BancoServidor = servidor.localizacao();
+        Globais::atual().BancoServidorAlternativo = servidor.localizacao();
+        pedidoTeste::preparaServidor(servidor.conexao());
+        pedidoTeste::preparaLocal(local.conexao(), linhas());
+        local.conexao().fecha();
+        c.dbCorvanta.defineBanco(local.caminho());
+        c.dbServer.defineBanco(servidor.localizacao());
+        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+        entrada.pedido = pedidoTeste::Pedido;
+        entrada.empresaNome = QStringLiteral("CASTOVA");
+        entrada.codCliente = pedidoTeste::ClienteServidor;
+        entrada.senhaUsuario = pedidoTeste::SenhaCifrada;
+        entrada.versao = QStringLiteral("10.02.013");
+        entrada.nomeComputador = QStringLiteral("ESTACAO");
+        entrada.representante = 42;
+    }
+    void TearDown() override { Globais::atual() = anterior; }
+    virtual int linhas() const { return 3; }
+
+    ResultadoEnvioPedido envia(MensagensTeste& m)
+    {
+        EnvioPedido envio(c, m);
+        envio.aoPassar = aoPassar;
+        return envio.envia(entrada);
+    }
+    QString status() { return apoio::valor(c.dbCorvanta, QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = 10")).toString(); }
+    int noServidor(const char* tabela)
+    {
+        return apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    }
+
+    Globais anterior;
+    PlataformaTesteInstalada plataforma;
+    BancoTeste local;
+    BancoServidorTeste servidor;
+    Compartilhados c;
+    EntradaEnvioPedido entrada;
+    std::function<void(EtapaEnvio)> aoPassar;
+};
+
+TEST_F(EnvioPedidoTeste, GravaCabecalhoLinhasAcessoEContadoresEMarcaEnviado)
+{
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_EQ(m.textos(), (QStringList{Pergunta, Sucesso}));
+    EXPECT_EQ(status(), QStringLiteral("Enviado"));
+
+    const int pedidoSrv = apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = 10")).toInt();
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral(
+                  "SELECT PD_NUMPED, PD_DESPED, TIPO, PD_CODCLI, PD_VLRTOT, PD_DATPED, PD_CODVEN, PD_CODTRA, PD_CODFAT,"
+                  " PD_OBS, PD_STATUS, PD_JALIST, PD_CODTEL, PD_COTACAO, PEDIDO, PD_CONPAG, PD_CONDPAGOS,"
+                  " PD_COMPLEMENTO, PD_RETIRA, PD_PICADO, PD_TIPOFRETE, PEDIDO_REP, NOME_COMPUTADOR, CN_RAZAO, CN"
+                  " FROM CADPED_REP")).join(QLatin1Char('\n')).toStdString(),
+              (QStringList{QStringLiteral("123|1|C|77|150.5000|2026-03-04T10:11:12.000|42|9|12345|Atenção: entrega só à tarde|"
+                                          "EXTERNO|N|0|S|10|028/056|030|N|S|N|CIF|%1|LOJA-01|<null>|F").arg(pedidoSrv)}).join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral(
+                  "SELECT IT_NUMPED, IT_DESPED, IT_CODPRO, IT_DESC01, IT_DESC17, IT_QTDPED, IT_PREUNI, PEDIDO, IT_QTDNF,"
+                  " IT_QTDOS, IT_VLRLIQ, IT_VLRNF, IT_VLROS, PEDIDO_REP, REPRESENTANTE FROM CADITE_REP ORDER BY IT_CODPRO")),
+              (QStringList{QStringLiteral("123|1|PC-1|5|1.5|2|10.0000|10|1|1|9.0000|9.5000|8.5000|%1|42").arg(pedidoSrv),
+                           QStringLiteral("123|1|PC-2|5|1.5|2|10.0000|10|1|1|9.0000|9.5000|8.5000|%1|42").arg(pedidoSrv),
+                           QStringLiteral("123|1|PC-3|5|1.5|2|10.0000|10|1|1|9.0000|9.5000|8.5000|%1|42").arg(pedidoSrv)}));
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral(
+                  "SELECT CLIENTE, QTDE_PEDIDOS, VERSAO, OBS, NOME_COMPUTADOR, REPRESENTANTE, V_PRODUTOS, TIPO FROM CADVEN_ACESSO")),
+              QStringList{QStringLiteral("1234|1|10.02.013|Envio de Pedido - Teste 12/05/2023|ESTACAO|42|150.5000|C")});
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT PEDIDO_SRV, PEDIDO_ITEM_SRV FROM CADCLI WHERE CL_SEQCLI = 1234")),
+              apoio::linhas(c.dbCorvanta, QStringLiteral("SELECT GEN_ID(PEDIDO_SRV, 0), GEN_ID(PEDIDO_ITEM_SRV, 0) FROM RDB$DATABASE")));
+    // The item numbers on the server are each line's own.
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT PEDIDO_ITEM, PEDIDO_ITEM_REP FROM CADITE_REP ORDER BY PEDIDO_ITEM")),
+              apoio::linhas(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_ITEM, PEDIDO_ITEM_SRV FROM PEDIDOS_ITENS ORDER BY PEDIDO_ITEM")));
+
+    MensagensTeste segunda;
+    EXPECT_EQ(envia(segunda).situacao, Situacao::Recusado);
+    EXPECT_EQ(segunda.textos(), QStringList{QStringLiteral("Pedido já enviado para CASTOVA")});
+    EXPECT_EQ(noServidor("CADPED_REP"), 1);
+}
+
+TEST_F(EnvioPedidoTeste, RecusasAntesDeGravarDeixamTudoComoEstava)
+{
+    struct Caso
+    {
+        const char* nome;
+        QStringList preparo;
+        QStringList esperadas;
+    };
+    const Caso casos[] = {
+        {"customer 0", {QStringLiteral("UPDATE PEDIDOS SET CLIENTE = 0")},
+         {QStringLiteral("Pedido N. 000123 sem Cliente informado"), QStringLiteral("Incluir Cliente no Pedido antes do envio")}},
+        {"new customer without name", {QStringLiteral("UPDATE PEDIDOS SET CN = 'T', CN_RAZAO = ''")},
+         {QStringLiteral("Pedido N. 000123 sem Cliente informado"), QStringLiteral("Incluir Cliente no Pedido antes do envio")}},
+        {"cancelled", {QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Cancelado'")}, {QStringLiteral("Pedido já enviado para CASTOVA")}},
+    };
+    for (const Caso& caso : casos) {
+        apoio::executa(c.dbCorvanta, caso.preparo);
+        MensagensTeste m;
+        EXPECT_EQ(envia(m).situacao, Situacao::Recusado) << caso.nome;
+        EXPECT_EQ(m.textos(), caso.esperadas) << caso.nome;
+        apoio::executa(c.dbCorvanta, {QStringLiteral("UPDATE PEDIDOS SET CLIENTE = 5, CN = 'F', STATUS = 'Digitado'")});
+    }
+    plataforma.internet = false;
+    MensagensTeste semInternet;
+    EXPECT_EQ(envia(semInternet).situacao, Situacao::Recusado);
+    EXPECT_EQ(semInternet.textos(), QStringList{QStringLiteral("Conexão com Internet Inexistente")});
+    plataforma.internet = true;
+
+    apoio::executa(c.dbServer, {QStringLiteral("UPDATE CONTROLE SET CT_VERSAO_CLI = '10.02.014'")});
+    MensagensTeste versao;
+    versao.respondePergunta(true);
+    EXPECT_EQ(envia(versao).situacao, Situacao::Recusado);
+    EXPECT_EQ(versao.textos(), (QStringList{Pergunta, QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização.")}));
+    apoio::executa(c.dbServer, {QStringLiteral("UPDATE CONTROLE SET CT_VERSAO_CLI = ''")});
+
+    entrada.senhaUsuario = QStringLiteral("FFFF");
+    MensagensTeste senha;
+    senha.respondePergunta(true);
+    EXPECT_EQ(envia(senha).situacao, Situacao::Recusado);
+    EXPECT_EQ(senha.textos(), (QStringList{Pergunta, QStringLiteral("Usuário ou Senha não localizado"),
+                                           QStringLiteral("Entre em contato com o nosso suporte")}));
+
+    EXPECT_EQ(status(), QStringLiteral("Digitado"));
+    EXPECT_EQ(noServidor("CADPED_REP"), 0);
+    EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
+}
+
+TEST_F(EnvioPedidoTeste, PedidoJaNoServidorDesteComputadorNaoEGravadoDeNovo)
+{
+    const int pedidoSrv = apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = 10")).toInt();
+    apoio::executa(c.dbServer, {QStringLiteral("INSERT INTO CADPED_REP (PD_NUMPED, PD_CODCLI, PEDIDO_REP, NOME_COMPUTADOR)"
+                                               " VALUES (123, '77', %1, 'LOJA-01')").arg(pedidoSrv)});
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Recusado);
+    EXPECT_EQ(m.textos(), (QStringList{Pergunta, QStringLiteral("Pedido No. 0000123 já enviado. Cliente: CLIENTE DA LOJA. Verificar na CASTOVA")}));
+    EXPECT_EQ(status(), QStringLiteral("Digitado"));
+    EXPECT_EQ(noServidor("CADPED_REP"), 1);
+    EXPECT_EQ(noServidor("CADITE_REP"), 0);
+    EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
+}
+
+// Stops the upload at a point of its own, as a killed process would stop there.
+struct Parada
+{
+    EtapaEnvio etapa;
+};
+
+TEST_F(EnvioPedidoTeste, ParadaEntreAsConfirmacoesTerminaEnviadaUmaVezOuDigitadaEReenviavel)
+{
+    const struct { EtapaEnvio etapa; const char* statusDepois; int noServidorDepois; } casos[] = {
+        {EtapaEnvio::ServidorGravado, "Digitado", 0},
+        {EtapaEnvio::LocalPreparado, "Digitado", 0},
+        {EtapaEnvio::ServidorConfirmado, "Enviado", 1},
+    };
+    for (const auto& caso : casos) {
+        apoio::executa(c.dbServer, {QStringLiteral("DELETE FROM CADPED_REP"), QStringLiteral("DELETE FROM CADITE_REP")});
+        apoio::executa(c.dbCorvanta, {QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Digitado'")});
+        {
+            Compartilhados morto;
+            morto.dbCorvanta.defineBanco(local.caminho());
+            morto.dbServer.defineBanco(servidor.localizacao());
+            morto.dbServer.defineSenha(Rig::instancia().fbSenha());
+            MensagensTeste m;
+            m.respondePergunta(true);
+            EnvioPedido envio(morto, m);
+            envio.aoPassar = [&](EtapaEnvio etapa) {
+                if (etapa != caso.etapa)
+                    return;
+                // What the engine makes of a dead process: what was prepared waits in limbo,
+                // everything else is rolled back.
+                if (etapa == EtapaEnvio::ServidorGravado)
+                    morto.TransacaoLocal.rollback();
+                else
+                    morto.TransacaoLocal.abandona();
+                morto.TransacaoServidor.rollback();
+                morto.dbServer.fecha();
+                morto.dbCorvanta.fecha();
+                throw Parada{etapa};
+            };
+            EXPECT_THROW(envio.envia(entrada), Parada);
+        }
+        EXPECT_EQ(RecuperaEnviosInterrompidos(c), caso.etapa == EtapaEnvio::ServidorGravado ? 0 : 1);
+        EXPECT_EQ(status(), QString::fromLatin1(caso.statusDepois)) << int(caso.etapa);
+        EXPECT_EQ(noServidor("CADPED_REP"), caso.noServidorDepois) << int(caso.etapa);
+
+        MensagensTeste de_novo;
+        de_novo.respondePergunta(true);
+        const Situacao s = envia(de_novo).situacao;
+        EXPECT_EQ(s, caso.noServidorDepois ? Situacao::Recusado : Situacao::Enviado) << int(caso.etapa);
+        EXPECT_EQ(status(), QStringLiteral("Enviado"));
+        EXPECT_EQ(noServidor("CADPED_REP"), 1);
+        EXPECT_EQ(noServidor("CADITE_REP"), 3);
+    }
+}
+
+class EnvioPedidoGrande : public EnvioPedidoTeste
+{
+protected:
+    int linhas() const override { return 500; }
+};
+
+TEST_F(EnvioPedidoGrande, QuinhentasLinhasChegamTodas)
+{
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_EQ(noServidor("CADITE_REP"), 500);
+    EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
+}
+
+} // namespace
