@@ -1,16 +1,21 @@
 #include "app/TelaInicial_f.h"
 
-#include "ui/BotaoImagem.h"
-#include "data/Globais.h"
 #include "app/Inicializacao.h"
-#include "data/Mensagens.h"
-#include "data/Plataforma.h"
-#include "sync/VerificaPrecos.h"
-#include "ui/BarraStatus.h"
+#include "app/LigacoesTelas.h"
 #include "catalogue/ConPrincipaisMarcas_f.h"
 #include "catalogue/ConProdutos_f.h"
 #include "data/Compartilhados.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/Plataforma.h"
+#include "finance/ConTitulos_f.h"
+#include "orders/IncAltPedVendas_f.h"
+#include "reports/QrpSac01_f.h"
 #include "sync/Acesso_f.h"
+#include "sync/AtualizaFotosTela.h"
+#include "sync/VerificaPrecos.h"
+#include "ui/BarraStatus.h"
+#include "ui/BotaoImagem.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -39,16 +44,16 @@ struct Operacao
 };
 
 const Operacao operacoes[] = {
-    {&TTelaInicial::sbIncluiPedido, Qt::Key_F4, nullptr},        // price check, then a new order
+    {&TTelaInicial::sbIncluiPedido, Qt::Key_F4, &TTelaInicial::sbIncluiPedidoClick},
     {&TTelaInicial::sbConsultaProduto, Qt::Key_F5, &TTelaInicial::sbConsultaProdutoClick},
     {&TTelaInicial::sbPromocoes, Qt::Key_F7, &TTelaInicial::sbPromocoesClick},
     {nullptr, Qt::Key_F6, &TTelaInicial::sbLancamentosClick},    // no price check
     {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, nullptr},      // the order list
     {&TTelaInicial::sbAtualizacao, Qt::Key_F12, nullptr},        // the full update, started at once
     {&TTelaInicial::sbPrincipaisMarcas, 0, &TTelaInicial::sbPrincipaisMarcasClick},
-    {&TTelaInicial::sbDuplicatasPendentes, 0, nullptr},          // the receivables
-    {&TTelaInicial::sbGarantia, 0, nullptr},                     // the service report
-    {&TTelaInicial::sbAtualizarFotos, 0, nullptr},               // the product photo update
+    {&TTelaInicial::sbDuplicatasPendentes, 0, &TTelaInicial::sbDuplicatasPendentesClick},
+    {&TTelaInicial::sbGarantia, 0, &TTelaInicial::sbGarantiaClick},
+    {&TTelaInicial::sbAtualizarFotos, 0, &TTelaInicial::sbAtualizarFotosClick},
 };
 
 BotaoImagem* criaBotao(const char* nome, const char* imagem, QPoint lugar, QWidget* pai)
@@ -156,6 +161,7 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
         globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
     anTerra->setMovie(globo);
     setWindowTitle(TituloTelaInicial(g));
+    LigaTelasDoPedido(c_);
 
     Acessou = false;
     // The sign-in screen frees itself when it closes.
@@ -280,4 +286,25 @@ void TTelaInicial::sbLancamentosClick()
 void TTelaInicial::sbPrincipaisMarcasClick()
 {
     TConPrincipaisMarcas::Abre(c_, this);
+}
+
+void TTelaInicial::sbIncluiPedidoClick()
+{
+    if (precosEmDia())
+        AbreNovoPedido(c_, this);
+}
+
+void TTelaInicial::sbDuplicatasPendentesClick()
+{
+    AbreDuplicatasPendentes(c_, this);
+}
+
+void TTelaInicial::sbGarantiaClick()
+{
+    AbreRelatorioSac(c_.dbServer, Globais::atual().CodCliente, this);
+}
+
+void TTelaInicial::sbAtualizarFotosClick()
+{
+    IniciaAtualizaFotos(lbAcesso, pbProgresso, c_);
 }

@@ -51,6 +51,10 @@ public:
     void sbPromocoesClick();
     void sbLancamentosClick();
     void sbPrincipaisMarcasClick();
+    void sbIncluiPedidoClick();
+    void sbDuplicatasPendentesClick();
+    void sbGarantiaClick();
+    void sbAtualizarFotosClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;

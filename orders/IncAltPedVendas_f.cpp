@@ -1484,13 +1484,10 @@ bool TIncAltPedVendas::podeFechar()
     xOnClose = true;
     if (modo_ == ModoPedido::Inc) {
         if (lbQtde->text().trimmed() != QLatin1String("0")) {
-            if (ligacoesPedido().geraPdf) {
-                const QString tipo = chbComplemento->isChecked() ? QStringLiteral("Complemento")
-                    : chbCotacao->isChecked()                    ? QStringLiteral("Cotação")
-                                                                 : QStringLiteral("Pedido");
-                ligacoesPedido().geraPdf(CodigoID, edCodigo->text(), tipo);
-            }
+            // The document reads the stored order, so it is written after the save.
             lbCtrlSClick();
+            if (ligacoesPedido().geraPdf)
+                ligacoesPedido().geraPdf(CodigoID);
         } else {
             try {
                 pedido_->ExcluiReservado(CodigoID);

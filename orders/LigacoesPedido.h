@@ -12,8 +12,9 @@ class QWidget;
 // screen works on its own.
 struct LigacoesPedido
 {
-    // The PDF of a new order, produced when an "Inc" screen with lines closes (GeraPdfPedido).
-    std::function<void(int codigoID, const QString& codPedido, const QString& tipoDocumento)> geraPdf;
+    // The PDF of a new order, written from the stored order when an "Inc" screen with lines
+    // closes (GeraPdfPedido).
+    std::function<void(int codigoID)> geraPdf;
     // Offers the saved new order for sending (EnviaPedidoAtual).
     std::function<void(QWidget* tela, int codigoID)> enviaPedido;
     // Refreshes the order's prices from the server and checks its lines; false when it found
