@@ -14,6 +14,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/Comando.h"
 #include "data/fb/Transacao.h"
+#include "reports/QrpListaPreco01_f.h"
 #include "ui/AoSairDoCampo.h"
 #include "ui/CamposFormulario.h"
 #include "ui/Cores.h"
@@ -193,6 +194,22 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
         tmSimilares_->stop();
         cdGrid2_->fecha();
         detalhe_->limpa();
+    });
+    // The price list of the current result: Ctrl+P prints, Ctrl+V previews.
+    adicionaPrevia([this](QKeyEvent* evento, QWidget*) {
+        const bool soCtrl = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if (!soCtrl || (evento->key() != Qt::Key_P && evento->key() != Qt::Key_V))
+            return false;
+        if (lista_->conjunto()->vazio()) {
+            mensagens().informacao(QStringLiteral("Nenhum registro localizado"));
+            meCodigo->setFocus();
+        } else if (evento->key() == Qt::Key_P) {
+            ImprimeListaPreco(c_.dbCorvanta, consultaAtual(), this);
+        } else {
+            VisualizaListaPreco(c_.dbCorvanta, consultaAtual(), this);
+            show();
+        }
+        return true;
     });
     connect(lista_, &ListaPesquisa::linhaMudou, this, &TConProdutos::linhaPrincipalMudou);
     connect(lista_, &ListaPesquisa::selecionado, this, &TConProdutos::duploCliquePrincipal);
