@@ -5,6 +5,7 @@
 #include "data/fb/Conexao.h"
 #include "data/fb/Transacao.h"
 #include "sync/demo/CatalogoDemo.h"
+#include "sync/demo/MovimentoDemo.h"
 
 #include <QRandomGenerator>
 
@@ -40,6 +41,7 @@ public:
         produtos();
         titulos();
         pedidos();
+        AcrescentaMovimentoDemo(c_, transacao_, p_);
         guarda.confirma();
     }
 
