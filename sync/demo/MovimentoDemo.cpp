@@ -49,7 +49,7 @@ void AcrescentaMovimentoDemo(fb::Conexao& servidor, fb::Transacao& transacao, co
         "  BEGIN\n"
         "    SELECT MAXVALUE(MAX(ALTERACAO), CURRENT_TIMESTAMP) FROM CADPRO INTO :marca;\n"
         "    UPDATE CADPRO SET PR_PRECO = PR_PRECO * 1.015, ALTERACAO = DATEADD(1 SECOND TO :marca)\n"
-        "     WHERE PRODUTO IS NOT NULL AND MOD(PRODUTO + EXTRACT(SECOND FROM CURRENT_TIMESTAMP), 120) = 0;\n"
+        "     WHERE PRODUTO IS NOT NULL AND MOD(PRODUTO + CAST(EXTRACT(SECOND FROM CURRENT_TIMESTAMP) AS INTEGER), 120) = 0;\n"
         "  END\n"
         "END"));
     gatilho.executa(transacao);
