@@ -6,6 +6,7 @@
 #include "data/fb/Conexao.h"
 #include "data/fb/Transacao.h"
 #include "sync/demo/CatalogoDemo.h"
+#include "sync/demo/MovimentoDemo.h"
 
 #include <QRandomGenerator>
 
@@ -42,6 +43,7 @@ public:
         PreparaDemoPedidos(c_, transacao_, ClienteDemo);
         titulos();
         pedidos();
+        AcrescentaMovimentoDemo(c_, transacao_, p_);
         guarda.confirma();
     }
 
