@@ -13,6 +13,7 @@
 #include "reports/QrpSac01_f.h"
 #include "sync/Acesso_f.h"
 #include "sync/AtualizaFotosTela.h"
+#include "sync/IncAltGeraBaseDados_f.h"
 #include "sync/VerificaPrecos.h"
 #include "ui/BarraStatus.h"
 #include "ui/BotaoImagem.h"
@@ -49,7 +50,7 @@ const Operacao operacoes[] = {
     {&TTelaInicial::sbPromocoes, Qt::Key_F7, &TTelaInicial::sbPromocoesClick},
     {nullptr, Qt::Key_F6, &TTelaInicial::sbLancamentosClick},    // no price check
     {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, nullptr},      // the order list
-    {&TTelaInicial::sbAtualizacao, Qt::Key_F12, nullptr},        // the full update, started at once
+    {&TTelaInicial::sbAtualizacao, Qt::Key_F12, &TTelaInicial::sbAtualizacaoClick},
     {&TTelaInicial::sbPrincipaisMarcas, 0, &TTelaInicial::sbPrincipaisMarcasClick},
     {&TTelaInicial::sbDuplicatasPendentes, 0, &TTelaInicial::sbDuplicatasPendentesClick},
     {&TTelaInicial::sbGarantia, 0, &TTelaInicial::sbGarantiaClick},
@@ -261,9 +262,7 @@ void TTelaInicial::FormKeyPress(QKeyEvent* evento)
 
 bool TTelaInicial::precosEmDia()
 {
-    // Out-of-date prices have been announced; the catalogue still opens, since this build has no
-    // price update screen to run first.
-    return VerificaPrecos(c_, plataforma(), mensagens()) != SituacaoPrecos::Interrompida;
+    return VerificaPrecosAntesDeAbrir(c_, plataforma(), mensagens(), this);
 }
 
 void TTelaInicial::sbConsultaProdutoClick()
@@ -307,4 +306,9 @@ void TTelaInicial::sbGarantiaClick()
 void TTelaInicial::sbAtualizarFotosClick()
 {
     IniciaAtualizaFotos(lbAcesso, pbProgresso, c_);
+}
+
+void TTelaInicial::sbAtualizacaoClick()
+{
+    TIncAltGeraBaseDados::Abre(c_, this);
 }

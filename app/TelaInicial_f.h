@@ -55,6 +55,7 @@ public:
     void sbDuplicatasPendentesClick();
     void sbGarantiaClick();
     void sbAtualizarFotosClick();
+    void sbAtualizacaoClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;
