@@ -210,22 +210,26 @@ TEST_F(TelaInicialTeste, EscWhileTheQuestionIsOpenDoesNotAskAgain)
     EXPECT_TRUE(tela->isVisible());
 }
 
-TEST_F(TelaInicialTeste, ScreensNotInThisBuildCannotBeOpened)
+TEST_F(TelaInicialTeste, TheOrderListIsNotInThisBuildAndCannotBeOpened)
 {
     mostra();
     const auto janelas = QApplication::topLevelWidgets().size();
-    const QStringList ausentes{"sbIncluiPedido", "sbConsultaPedido", "sbGarantia", "sbAtualizarFotos",
-                               "sbAtualizacao", "sbDuplicatasPendentes"};
-    for (BotaoImagem* botao : tela->findChildren<BotaoImagem*>()) {
-        EXPECT_EQ(botao->isEnabled(), !ausentes.contains(botao->objectName())) << botao->objectName().toStdString();
-        if (ausentes.contains(botao->objectName()))
-            QTest::mouseClick(botao, Qt::LeftButton);
-    }
-    for (const Qt::Key tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F12})
-        QTest::keyClick(tela.get(), tecla);
+    for (BotaoImagem* botao : tela->findChildren<BotaoImagem*>())
+        EXPECT_EQ(botao->isEnabled(), botao->objectName() != QLatin1String("sbConsultaPedido"))
+            << botao->objectName().toStdString();
+    QTest::mouseClick(tela->sbConsultaPedido, Qt::LeftButton);
+    QTest::keyClick(tela.get(), Qt::Key_F3);
 
     EXPECT_EQ(QApplication::topLevelWidgets().size(), janelas);
     EXPECT_TRUE(mensagens.registros().empty());
+}
+
+TEST_F(TelaInicialTeste, ThePendingBillsButtonSaysSoWhenTheShopHasNone)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    mostra();
+    QTest::mouseClick(tela->sbDuplicatasPendentes, Qt::LeftButton);
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nehuma Duplicata em aberto")});
 }
 
 // The catalogue screens opened from the main screen, found by their form names.
@@ -332,6 +336,18 @@ TEST_F(TelaInicialComServidor, F5WithOldPricesSaysSoAndStillOpensTheCatalogue)
     EXPECT_EQ(mensagens.textos().value(0), QStringLiteral("Necessário fazer atualização do preços"));
     EXPECT_NE(janelaAberta(QStringLiteral("ConProdutos")), nullptr);
     fechaCatalogo();
+}
+
+TEST_F(TelaInicialComServidor, F4WithFreshPricesOpensANewOrder)
+{
+    atualizadoHa(1);
+    mostra();
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+
+    QWidget* pedido = janelaAberta(QStringLiteral("IncAltPedVendas"));
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_FALSE(mensagens.textos().contains(QStringLiteral("Necessário fazer atualização do preços")));
+    pedido->close();
 }
 
 } // namespace
