@@ -15,3 +15,6 @@ add_custom_command(
   DEPENDS ${CORVANTA_DEMO_BANCO} zuziro-revedav corvanta-demo-arquivos
   COMMENT "Filling the demo FTP folder demo/ftp (photos, signed launcher archive)")
 add_custom_target(arquivos_demo ALL DEPENDS ${CORVANTA_DEMO_FTP_PRONTO})
+# The demo database is made by its own target first, so this one never makes it a second time
+# in parallel.
+add_dependencies(arquivos_demo distribuidor_demo)
