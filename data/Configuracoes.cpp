@@ -168,6 +168,7 @@ int Configuracoes::ftpTempoLimite() const
 }
 
 QString Configuracoes::chavePublicaLancador() const { return texto(Chave::ChavePublicaLancador).trimmed(); }
+
 QString Configuracoes::conjuntoCaracteresServidor() const
 {
     const auto conjunto = fb::conjuntoPorNome(texto(Chave::ServidorConjuntoCaracteres));
