@@ -6,6 +6,7 @@
 #include "data/fb/ErroBanco.h"
 #include "sync/DownloadDados.h"
 #include "sync/ExecucaoProtegida.h"
+#include "sync/GravaEmpresa.h"
 #include "sync/ProgressoAcesso.h"
 #include "data/Texto.h"
 #include "sync/RegrasDownload.h"
@@ -28,14 +29,6 @@ qint64 valorDeGerador(const QVariant& valor, const QString& gerador)
     if (!ok)
         throw fb::ErroBanco(QStringLiteral("Valor inválido para o gerador %1").arg(gerador));
     return numero;
-}
-
-// The SMTP port comes as text; a text that is not a number is stored as no port.
-QVariant portaOuNula(const QString& texto)
-{
-    bool ok = false;
-    const int porta = texto.trimmed().toInt(&ok);
-    return ok ? QVariant(porta) : QVariant();
 }
 
 QVariant dataOuNula(const QDateTime& data)
@@ -296,7 +289,7 @@ void AcessoServidor::RegistraCliente()
     passoGuardado(QStringLiteral("Data de Atualização no Servidor não concluída"),
                   [this] { insereAcessoNoServidor(QStringLiteral("Atualização Inicial")); });
 
-    registraEmpresa();
+    gravaEmpresa(c_, {resultado_.MsgVendasRep, resultado_.CodFat});
 
     // After a new registration every photo archive counts as not fetched yet.
     try {
@@ -390,57 +383,4 @@ void AcessoServidor::registraLojaEmClientes()
         q.executa(c_.TransacaoLocal);
     });
     progresso_.acrescenta(Ok);
-}
-
-void AcessoServidor::registraEmpresa()
-{
-    fb::Comando controle(c_.dbServer, texto({
-        QStringLiteral("SELECT CT_EMPRESA, CT_ENDERE, CT_CIDADE, CT_ESTADO, CT_CEP,"),
-        QStringLiteral("       CT_FONECTR, CT_FAXCTR, CT_EMAILVENDAS, CT_NOMEEMPRESA, CT_BAIRRO,"),
-        QStringLiteral("       CT_SITE, CT_MSG_VENDAS, CT_SENHA_SMTP, CT_SMTP, CT_NUMPORTASMTPREP, CT_AUTENTICASMTPREP,"),
-        QStringLiteral("       CT_CONEXAOSEGURASMTPREP, CT_METODOCONEXAOSEGURASMTPREP, CT_MODOCONEXAOSEGURASMTPREP"),
-        QStringLiteral("  FROM CONTROLE"),
-    }));
-    controle.abre(c_.TransacaoServidor);
-    if (controle.fim())
-        throw fb::ErroBanco(QStringLiteral("Parâmetros da empresa não localizados no servidor."));
-    auto campo = [&controle](const char* nome) { return controle.campo(QLatin1String(nome)).texto(); };
-    c_.Cripto.SetText(campo("CT_SENHA_SMTP"));
-
-    fb::Comando q(c_.dbCorvanta, texto({
-        QStringLiteral("UPDATE PARAMETROS SET EMPRESA_NOME = :Empresa_Nome, EMPRESA_RAZAO = :Empresa_Razao,"),
-        QStringLiteral("                      EMPRESA_CIDADE = :Empresa_Cidade, EMPRESA_BAIRRO = :Empresa_Bairro,"),
-        QStringLiteral("                      EMPRESA_CEP = :Empresa_Cep, EMPRESA_FONE1 = :Empresa_Fone1,"),
-        QStringLiteral("                      EMPRESA_FAX = :Empresa_Fax, EMPRESA_EMAIL = :Empresa_Email,"),
-        QStringLiteral("                      EMPRESA_ENDERECO = :Empresa_Endereco, EMPRESA_UF = :Empresa_UF,"),
-        QStringLiteral("                      EMPRESA_SITE = :Empresa_Site, MSG_VENDAS = :Msg_Vendas,"),
-        QStringLiteral("                      MSG_VENDAS_REP = :Msg_Vendas_Rep, EMPRESA_SENHA = :Empresa_Senha,"),
-        QStringLiteral("                      EMPRESA_HOST = :Empresa_Host, CEP = :CodFat, N_PORTA_SMTP = :N_Porta_Smtp,"),
-        QStringLiteral("                      AUTENTICA_SMTP = :Autentica_Smtp, CONEXAO_SEGURA_SMTP = :Conexao_Segura_Smtp,"),
-        QStringLiteral("                      METODO_CONEXAO_SEGURA_SMTP = :Metodo_Conexao_Segura_Smtp,"),
-        QStringLiteral("                      MODO_CONEXAO_SEGURA_SMTP = :Modo_Conexao_Segura_Smtp"),
-    }));
-    q.parametro(QStringLiteral("Empresa_Nome"), campo("CT_NOMEEMPRESA"));
-    q.parametro(QStringLiteral("Empresa_Razao"), campo("CT_EMPRESA"));
-    q.parametro(QStringLiteral("Empresa_Cidade"), campo("CT_CIDADE"));
-    q.parametro(QStringLiteral("Empresa_Bairro"), campo("CT_BAIRRO"));
-    q.parametro(QStringLiteral("Empresa_Cep"), campo("CT_CEP"));
-    q.parametro(QStringLiteral("Empresa_Fone1"), campo("CT_FONECTR"));
-    q.parametro(QStringLiteral("Empresa_Fax"), campo("CT_FAXCTR"));
-    q.parametro(QStringLiteral("Empresa_Email"), campo("CT_EMAILVENDAS").left(50));
-    q.parametro(QStringLiteral("Empresa_Endereco"), campo("CT_ENDERE"));
-    q.parametro(QStringLiteral("Empresa_UF"), campo("CT_ESTADO"));
-    q.parametro(QStringLiteral("Empresa_Site"), campo("CT_SITE"));
-    q.parametro(QStringLiteral("Msg_Vendas"), campo("CT_MSG_VENDAS"));
-    q.parametro(QStringLiteral("Msg_Vendas_Rep"), resultado_.MsgVendasRep);
-    q.parametro(QStringLiteral("Empresa_Senha"), c_.Cripto.CriptoHex());
-    q.parametro(QStringLiteral("Empresa_Host"), campo("CT_SMTP"));
-    q.parametro(QStringLiteral("CodFat"), resultado_.CodFat);
-    q.parametro(QStringLiteral("N_Porta_Smtp"), portaOuNula(campo("CT_NUMPORTASMTPREP")));
-    q.parametro(QStringLiteral("Autentica_Smtp"), campo("CT_AUTENTICASMTPREP"));
-    q.parametro(QStringLiteral("Conexao_Segura_Smtp"), campo("CT_CONEXAOSEGURASMTPREP"));
-    q.parametro(QStringLiteral("Metodo_Conexao_Segura_Smtp"), campo("CT_METODOCONEXAOSEGURASMTPREP"));
-    q.parametro(QStringLiteral("Modo_Conexao_Segura_Smtp"), campo("CT_MODOCONEXAOSEGURASMTPREP"));
-    controle.fecha();
-    q.executa(c_.TransacaoLocal);
 }

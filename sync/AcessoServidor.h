@@ -38,7 +38,6 @@ private:
     void apagaPorOrdemDoServidor();
     void RegistraCliente();
     void registraLojaEmClientes();
-    void registraEmpresa();
     void insereAcessoNoServidor(const QString& obs);
 
     Compartilhados& c_;

@@ -100,9 +100,7 @@ private:
     bool versaoAceita();
     void apagaPorOrdemDoServidor();
     void FinalizaAtualizacao();
-    void gravaClienteCadastro();
-    void gravaClientePrecos();
-    void gravaEmpresa();
+    void gravaCliente(bool cadastroCompleto);
     void insereAcessoNoServidor(const QString& obs, fb::Transacao& transacao);
     void atualizaLancador();
     bool precos() const { return entrada_.tipo == TipoAtualizacao::Precos; }

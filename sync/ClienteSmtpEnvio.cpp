@@ -3,11 +3,9 @@
 #include "data/Progresso.h"
 #include "sync/ClienteSmtp.h"
 #include "sync/MensagemEmail.h"
+#include "sync/ExecucaoEmSegundoPlano.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 
 namespace {
 
@@ -64,7 +62,7 @@ ResultadoEnvioEmail EnviaEmail(ClienteSmtp& cliente, const MensagemEmail& mensag
     QObject contexto;
     ProgressoAdiado adiado(&contexto, progresso);
     ResultadoEnvioEmail resultado;
-    QThread* trabalhador = QThread::create([&] {
+    executaEmSegundoPlano(contexto, [&] {
         using Situacao = ResultadoEnvioEmail::Situacao;
         if (!cliente.ConectaSmtp()) {
             resultado = {Situacao::SemConexao, cliente.falha(), {}};
@@ -75,13 +73,5 @@ ResultadoEnvioEmail EnviaEmail(ClienteSmtp& cliente, const MensagemEmail& mensag
         }
         cliente.DesconectaSmtp();
     });
-    QEventLoop espera;
-    QObject::connect(trabalhador, &QThread::finished, &espera, &QEventLoop::quit);
-    trabalhador->start();
-    espera.exec();
-    trabalhador->wait();
-    delete trabalhador;
-    // Progress still queued belongs to this message: show it before returning.
-    QCoreApplication::sendPostedEvents(&contexto);
     return resultado;
 }

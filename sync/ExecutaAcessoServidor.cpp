@@ -5,10 +5,8 @@
 #include "data/Compartilhados.h"
 #include "sync/AcessoServidor.h"
 #include "sync/ServicosNaTela.h"
+#include "sync/ExecucaoEmSegundoPlano.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
 
 ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pbProgresso, const QString& usuario,
                                               const QString& senha, Compartilhados& c)
@@ -32,7 +30,7 @@ ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pb
     MensagensNaTela mensagensNaTela(&contexto, mensagens());
 
     ResultadoAcessoServidor resultado;
-    QThread* trabalhador = QThread::create([&] {
+    executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
         proprias.dbCorvanta.defineBanco(local.banco);
         proprias.dbCorvanta.defineSenha(local.senha);
@@ -43,13 +41,5 @@ ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pb
         AcessoServidor acesso(proprias, progresso, mensagensNaTela);
         resultado = acesso.ConectaServidor(entrada);
     });
-    QEventLoop espera;
-    QObject::connect(trabalhador, &QThread::finished, &espera, &QEventLoop::quit);
-    trabalhador->start();
-    espera.exec();
-    trabalhador->wait();
-    delete trabalhador;
-    // Progress calls still queued belong to the run that just ended: show them.
-    QCoreApplication::sendPostedEvents(&contexto);
     return resultado;
 }

@@ -3,11 +3,9 @@
 #include "data/Compartilhados.h"
 #include "data/Mensagens.h"
 #include "sync/ServicosNaTela.h"
+#include "sync/ExecucaoEmSegundoPlano.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 
 namespace {
 
@@ -79,7 +77,7 @@ ResultadoAtualizacao ExecutaAtualizacao(ProgressoAtualizacao& tela, const Entrad
     MensagensNaTela mensagensNaTela(&contexto, mensagens());
 
     ResultadoAtualizacao resultado;
-    QThread* trabalhador = QThread::create([&] {
+    executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
         proprias.dbCorvanta.defineBanco(local.banco);
         proprias.dbCorvanta.defineSenha(local.senha);
@@ -89,13 +87,5 @@ ResultadoAtualizacao ExecutaAtualizacao(ProgressoAtualizacao& tela, const Entrad
         Atualizacao atualizacao(proprias, progresso, mensagensNaTela, lancador);
         resultado = atualizacao.Atualiza(entrada);
     });
-    QEventLoop espera;
-    QObject::connect(trabalhador, &QThread::finished, &espera, &QEventLoop::quit);
-    trabalhador->start();
-    espera.exec();
-    trabalhador->wait();
-    delete trabalhador;
-    // Reports still queued belong to the run that just ended: show them.
-    QCoreApplication::sendPostedEvents(&contexto);
     return resultado;
 }

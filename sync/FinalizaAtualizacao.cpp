@@ -5,6 +5,7 @@
 #include "data/Compartilhados.h"
 #include "data/fb/ErroBanco.h"
 #include "sync/ExecucaoProtegida.h"
+#include "sync/GravaEmpresa.h"
 
 #include <QDebug>
 
@@ -20,13 +21,6 @@ QString texto(const QStringList& linhas)
 int positivoOuZero(int valor)
 {
     return valor < 1 ? 0 : valor;
-}
-
-QVariant portaOuNula(const QString& texto)
-{
-    bool ok = false;
-    const int porta = texto.trimmed().toInt(&ok);
-    return ok ? QVariant(porta) : QVariant();
 }
 
 const QStringList LinhasDescontosCliente{
@@ -68,11 +62,13 @@ void Atualizacao::FinalizaAtualizacao()
     progresso_.acrescenta(Ok);
 
     if (precos())
-        passoGuardado(QStringLiteral("Atualização Cliente/Representante não concluída"), [this] { gravaClientePrecos(); });
+        passoGuardado(QStringLiteral("Atualização Cliente/Representante não concluída"), [this] { gravaCliente(false); });
     else
-        gravaClienteCadastro();
+        gravaCliente(true);
 
-    passoGuardado(QStringLiteral("Atualização Empresa não concluída"), [this] { gravaEmpresa(); });
+    passoGuardado(QStringLiteral("Atualização Empresa não concluída"), [this] {
+        atualizaAcessoCliente_ = gravaEmpresa(c_, {resultado_.MsgVendasRep, resultado_.CodFat, resultado_.DiasAtrasoTitulo, true});
+    });
 
     progresso_.texto(QStringLiteral("Finalizando Atualizações:"));
     passoGuardado(QStringLiteral("Atualização não concluída"), [this] {
@@ -84,13 +80,15 @@ void Atualizacao::FinalizaAtualizacao()
 }
 
 // The customer's row in CLIENTES is the shop's own, keyed by its customer number since the
-// sign-in; the table may hold the shop's customers too, so only that row is written.
-void Atualizacao::gravaClienteCadastro()
+// sign-in; the table may hold the shop's customers too, so only that row is written. The price
+// update leaves the carrier, freight mode and the representative's e-mail as they are.
+void Atualizacao::gravaCliente(bool cadastroCompleto)
 {
     const bool descontos = entrada_.empresaNome == QLatin1String("TALMOR");
     QStringList consulta{
-        QStringLiteral("SELECT c.CL_SEQCLI as Cliente, c.CL_RAZAO, c.CL_MSG_VENDAS, c.CL_CODFAT, c.CL_TRANS, c.CL_MODFRETE,"),
-        QStringLiteral("       c.Representante, v.VD_NOMVEN, v.VD_EMAIL"),
+        QStringLiteral("SELECT c.CL_SEQCLI as Cliente, c.CL_RAZAO, c.CL_MSG_VENDAS, c.CL_CODFAT,")
+            + (cadastroCompleto ? QStringLiteral(" c.CL_TRANS, c.CL_MODFRETE,") : QString()),
+        QStringLiteral("       c.Representante, v.VD_NOMVEN") + (cadastroCompleto ? QStringLiteral(", v.VD_EMAIL") : QString()),
     };
     if (descontos)
         consulta << LinhasDescontosCliente;
@@ -102,58 +100,19 @@ void Atualizacao::gravaClienteCadastro()
     resultado_.CodFat = servidor.campo(QStringLiteral("CL_CODFAT")).texto();
     resultado_.MsgVendasRep = servidor.campo(QStringLiteral("CL_MSG_VENDAS")).texto();
 
-    QStringList cliente{QStringLiteral(
-        "UPDATE CLIENTES SET RAZAO = :Razao, Cliente = :Cliente, TRANSPORTADORA = :Transportadora, MODFRETE = :ModFrete")};
+    QStringList cliente{QStringLiteral("UPDATE CLIENTES SET RAZAO = :Razao, Cliente = :Cliente")
+                        + (cadastroCompleto ? QStringLiteral(", TRANSPORTADORA = :Transportadora, MODFRETE = :ModFrete")
+                                            : QString())};
     if (descontos)
         cliente << AtribuicaoDescontosCliente;
     cliente << QStringLiteral(" WHERE CLIENTE = :ClienteLoja");
     fb::Comando q(c_.dbCorvanta, texto(cliente));
     q.parametro(QStringLiteral("Razao"), servidor.campo(QStringLiteral("CL_RAZAO")).texto());
     q.parametro(QStringLiteral("Cliente"), servidor.campo(QStringLiteral("CLIENTE")).inteiro());
-    q.parametro(QStringLiteral("Transportadora"), positivoOuZero(servidor.campo(QStringLiteral("CL_TRANS")).inteiro()));
-    q.parametro(QStringLiteral("ModFrete"), positivoOuZero(servidor.campo(QStringLiteral("CL_MODFRETE")).inteiro()));
-    q.parametro(QStringLiteral("ClienteLoja"), resultado_.CodCliente);
-    for (int n = 1; descontos && n <= 7; ++n) {
-        const QString nome = QStringLiteral("DESCONTO%1").arg(n, 2, 10, QLatin1Char('0'));
-        q.parametro(nome, servidor.campo(QStringLiteral("CL_") + nome).real());
+    if (cadastroCompleto) {
+        q.parametro(QStringLiteral("Transportadora"), positivoOuZero(servidor.campo(QStringLiteral("CL_TRANS")).inteiro()));
+        q.parametro(QStringLiteral("ModFrete"), positivoOuZero(servidor.campo(QStringLiteral("CL_MODFRETE")).inteiro()));
     }
-    q.executa(c_.TransacaoLocal);
-
-    fb::Comando representante(c_.dbCorvanta, texto({
-        QStringLiteral("UPDATE REPRESENTANTES SET RAZAO = :Razao, Representante = :Representante, "),
-        QStringLiteral("                          EMAIL = :Email"),
-    }));
-    representante.parametro(QStringLiteral("Razao"), servidor.campo(QStringLiteral("VD_NOMVEN")).texto());
-    representante.parametro(QStringLiteral("Representante"), servidor.campo(QStringLiteral("REPRESENTANTE")).inteiro());
-    representante.parametro(QStringLiteral("Email"), servidor.campo(QStringLiteral("VD_EMAIL")).texto());
-    representante.executa(c_.TransacaoLocal);
-    servidor.fecha();
-}
-
-void Atualizacao::gravaClientePrecos()
-{
-    const bool descontos = entrada_.empresaNome == QLatin1String("TALMOR");
-    QStringList consulta{
-        QStringLiteral("SELECT c.CL_SEQCLI as Cliente, c.CL_RAZAO, c.CL_MSG_VENDAS, c.CL_CODFAT,"),
-        QStringLiteral("       c.Representante, v.VD_NOMVEN"),
-    };
-    if (descontos)
-        consulta << LinhasDescontosCliente;
-    fb::Comando servidor(c_.dbServer, texto(consulta + ClienteComRepresentante));
-    servidor.parametro(QStringLiteral("Cliente"), resultado_.CodCliente);
-    servidor.abre(c_.TransacaoServidor);
-    if (servidor.fim())
-        throw fb::ErroBanco(QStringLiteral("Cliente não localizado no servidor."));
-    resultado_.CodFat = servidor.campo(QStringLiteral("CL_CODFAT")).texto();
-    resultado_.MsgVendasRep = servidor.campo(QStringLiteral("CL_MSG_VENDAS")).texto();
-
-    QStringList cliente{QStringLiteral("UPDATE CLIENTES SET RAZAO = :Razao, Cliente = :Cliente")};
-    if (descontos)
-        cliente << AtribuicaoDescontosCliente;
-    cliente << QStringLiteral(" WHERE CLIENTE = :ClienteLoja");
-    fb::Comando q(c_.dbCorvanta, texto(cliente));
-    q.parametro(QStringLiteral("Razao"), servidor.campo(QStringLiteral("CL_RAZAO")).texto());
-    q.parametro(QStringLiteral("Cliente"), servidor.campo(QStringLiteral("CLIENTE")).inteiro());
     q.parametro(QStringLiteral("ClienteLoja"), resultado_.CodCliente);
     for (int n = 1; descontos && n <= 7; ++n) {
         const QString nome = QStringLiteral("DESCONTO%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -162,66 +121,18 @@ void Atualizacao::gravaClientePrecos()
     q.executa(c_.TransacaoLocal);
 
     fb::Comando representante(c_.dbCorvanta,
-                              QStringLiteral("UPDATE REPRESENTANTES SET RAZAO = :Razao, Representante = :Representante"));
+                              cadastroCompleto
+                                  ? texto({
+                                        QStringLiteral("UPDATE REPRESENTANTES SET RAZAO = :Razao, Representante = :Representante, "),
+                                        QStringLiteral("                          EMAIL = :Email"),
+                                    })
+                                  : QStringLiteral("UPDATE REPRESENTANTES SET RAZAO = :Razao, Representante = :Representante"));
     representante.parametro(QStringLiteral("Razao"), servidor.campo(QStringLiteral("VD_NOMVEN")).texto());
     representante.parametro(QStringLiteral("Representante"), servidor.campo(QStringLiteral("REPRESENTANTE")).inteiro());
+    if (cadastroCompleto)
+        representante.parametro(QStringLiteral("Email"), servidor.campo(QStringLiteral("VD_EMAIL")).texto());
     representante.executa(c_.TransacaoLocal);
     servidor.fecha();
-}
-
-void Atualizacao::gravaEmpresa()
-{
-    fb::Comando controle(c_.dbServer, texto({
-        QStringLiteral("SELECT CT_EMPRESA, CT_ENDERE, CT_CIDADE, CT_ESTADO, CT_CEP,"),
-        QStringLiteral("       CT_FONECTR, CT_FAXCTR, CT_EMAILVENDAS, CT_NOMEEMPRESA, CT_BAIRRO,"),
-        QStringLiteral("       CT_SITE, CT_MSG_VENDAS, CT_SENHA_SMTP, CT_SMTP, CT_NUMPORTASMTPREP, CT_AUTENTICASMTPREP,"),
-        QStringLiteral("       CT_CONEXAOSEGURASMTPREP, CT_METODOCONEXAOSEGURASMTPREP, CT_MODOCONEXAOSEGURASMTPREP, CT_ATUALIZA_ACESSO_CLIENTE"),
-        QStringLiteral("  FROM CONTROLE"),
-    }));
-    controle.abre(c_.TransacaoServidor);
-    if (controle.fim())
-        throw fb::ErroBanco(QStringLiteral("Parâmetros da empresa não localizados no servidor."));
-    auto campo = [&controle](const char* nome) { return controle.campo(QLatin1String(nome)).texto(); };
-    atualizaAcessoCliente_ = campo("CT_ATUALIZA_ACESSO_CLIENTE");
-    c_.Cripto.SetText(campo("CT_SENHA_SMTP"));
-
-    fb::Comando q(c_.dbCorvanta, texto({
-        QStringLiteral("UPDATE PARAMETROS SET EMPRESA_NOME = :Empresa_Nome, EMPRESA_RAZAO = :Empresa_Razao,"),
-        QStringLiteral("                      EMPRESA_CIDADE = :Empresa_Cidade, EMPRESA_BAIRRO = :Empresa_Bairro,"),
-        QStringLiteral("                      EMPRESA_CEP = :Empresa_Cep, EMPRESA_FONE1 = :Empresa_Fone1,"),
-        QStringLiteral("                      EMPRESA_FAX = :Empresa_Fax, EMPRESA_EMAIL = :Empresa_Email,"),
-        QStringLiteral("                      EMPRESA_ENDERECO = :Empresa_Endereco, EMPRESA_UF = :Empresa_UF,"),
-        QStringLiteral("                      EMPRESA_SITE = :Empresa_Site, MSG_VENDAS = :Msg_Vendas,"),
-        QStringLiteral("                      MSG_VENDAS_REP = :Msg_Vendas_Rep, EMPRESA_SENHA = :Empresa_Senha,"),
-        QStringLiteral("                      EMPRESA_HOST = :Empresa_Host, DIAS_ATRASO_TITULO = :Dias_Atraso_Titulo, CEP = :Cep, N_PORTA_SMTP = :N_Porta_Smtp,"),
-        QStringLiteral("                      AUTENTICA_SMTP = :Autentica_Smtp, CONEXAO_SEGURA_SMTP = :Conexao_Segura_Smtp,"),
-        QStringLiteral("                      METODO_CONEXAO_SEGURA_SMTP = :Metodo_Conexao_Segura_Smtp,"),
-        QStringLiteral("                      MODO_CONEXAO_SEGURA_SMTP = :Modo_Conexao_Segura_Smtp"),
-    }));
-    q.parametro(QStringLiteral("Empresa_Nome"), campo("CT_NOMEEMPRESA"));
-    q.parametro(QStringLiteral("Empresa_Razao"), campo("CT_EMPRESA"));
-    q.parametro(QStringLiteral("Empresa_Cidade"), campo("CT_CIDADE"));
-    q.parametro(QStringLiteral("Empresa_Bairro"), campo("CT_BAIRRO"));
-    q.parametro(QStringLiteral("Empresa_Cep"), campo("CT_CEP"));
-    q.parametro(QStringLiteral("Empresa_Fone1"), campo("CT_FONECTR"));
-    q.parametro(QStringLiteral("Empresa_Fax"), campo("CT_FAXCTR"));
-    q.parametro(QStringLiteral("Empresa_Email"), campo("CT_EMAILVENDAS").left(50));
-    q.parametro(QStringLiteral("Empresa_Endereco"), campo("CT_ENDERE"));
-    q.parametro(QStringLiteral("Empresa_UF"), campo("CT_ESTADO"));
-    q.parametro(QStringLiteral("Empresa_Site"), campo("CT_SITE"));
-    q.parametro(QStringLiteral("Msg_Vendas"), campo("CT_MSG_VENDAS"));
-    q.parametro(QStringLiteral("Msg_Vendas_Rep"), resultado_.MsgVendasRep);
-    q.parametro(QStringLiteral("Empresa_Senha"), c_.Cripto.CriptoHex());
-    q.parametro(QStringLiteral("Empresa_Host"), campo("CT_SMTP"));
-    q.parametro(QStringLiteral("Dias_Atraso_Titulo"), resultado_.DiasAtrasoTitulo);
-    q.parametro(QStringLiteral("Cep"), resultado_.CodFat);
-    q.parametro(QStringLiteral("N_Porta_Smtp"), portaOuNula(campo("CT_NUMPORTASMTPREP")));
-    q.parametro(QStringLiteral("Autentica_Smtp"), campo("CT_AUTENTICASMTPREP"));
-    q.parametro(QStringLiteral("Conexao_Segura_Smtp"), campo("CT_CONEXAOSEGURASMTPREP"));
-    q.parametro(QStringLiteral("Metodo_Conexao_Segura_Smtp"), campo("CT_METODOCONEXAOSEGURASMTPREP"));
-    q.parametro(QStringLiteral("Modo_Conexao_Segura_Smtp"), campo("CT_MODOCONEXAOSEGURASMTPREP"));
-    controle.fecha();
-    q.executa(c_.TransacaoLocal);
 }
 
 // After the commit: the data update stands whatever happens to the launcher, and a launcher
