@@ -83,6 +83,7 @@ ResultadoAtualizacao ExecutaAtualizacao(ProgressoAtualizacao& tela, const Entrad
         proprias.dbCorvanta.defineSenha(local.senha);
         proprias.dbServer.defineBanco(servidor.banco);
         proprias.dbServer.defineSenha(servidor.senha);
+        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
         proprias.Cripto.SetKey(chave);
         Atualizacao atualizacao(proprias, progresso, mensagensNaTela, lancador);
         resultado = atualizacao.Atualiza(entrada);
