@@ -331,7 +331,7 @@ void DownloadDados::descontosCliente()
     atualizacao.executa(transacaoLocal_);
 }
 
-void DownloadDados::transportadoras()
+DownloadDados::CopiaTabela DownloadDados::leituraTransportadoras()
 {
     CopiaTabela p;
     p.verificando = QStringLiteral("Verificando Transportadoras:");
@@ -346,27 +346,36 @@ void DownloadDados::transportadoras()
         QStringLiteral("  FROM CADTRAN"),
         QStringLiteral(" WHERE Transportadora IS NOT NULL"),
     };
+    p.falhaConsulta = QStringLiteral("Verificação das Transportadoras não concluída");
+    p.falhaContagem = p.falhaConsulta;
+    p.falhaLinhas = QStringLiteral("Atualização das Transportadoras não concluída");
+    return p;
+}
+
+void DownloadDados::ligaTransportadora(const fb::Comando& c, const QString& mascara, fb::Comando& i)
+{
+    i.parametro(QStringLiteral("TRANSPORTADORA"), c.campo(0).inteiro());
+    i.parametro(QStringLiteral("COD_TRANSPORTADORA"), CodigoTransportadora(c.campo(1).texto(), mascara));
+    i.parametro(QStringLiteral("RAZAO"), c.campo(2).texto());
+    i.parametro(QStringLiteral("FANTASIA"), c.campo(3).texto());
+    i.parametro(QStringLiteral("BAIRRO"), c.campo(4).texto());
+    i.parametro(QStringLiteral("CIDADE"), c.campo(5).texto());
+    i.parametro(QStringLiteral("UF"), c.campo(6).texto());
+    i.parametro(QStringLiteral("FONE1"), c.campo(7).texto());
+}
+
+void DownloadDados::transportadoras()
+{
+    CopiaTabela p = leituraTransportadoras();
     p.exclusao = QStringLiteral("DELETE FROM TRANSPORTADORAS");
     p.insercao = QStringList{
         QStringLiteral("INSERT INTO TRANSPORTADORAS(TRANSPORTADORA, COD_TRANSPORTADORA, RAZAO, FANTASIA, BAIRRO, CIDADE, UF, FONE1)"),
         QStringLiteral("     VALUES(:TRANSPORTADORA, :COD_TRANSPORTADORA, :RAZAO, :FANTASIA, :BAIRRO, :CIDADE, :UF, :FONE1)"),
     };
-    p.falhaConsulta = QStringLiteral("Verificação das Transportadoras não concluída");
-    p.falhaContagem = p.falhaConsulta;
     p.falhaExclusao = QStringLiteral("Apagar Transportadoras não concluída");
-    p.falhaLinhas = QStringLiteral("Atualização das Transportadoras não concluída");
     const QString mascara = contexto_.mascaraTransportadora;
     p.preparaLigacao = [mascara](const fb::Comando& c) -> LigaLinha {
-        return [&c, mascara](fb::Comando& i) {
-            i.parametro(QStringLiteral("TRANSPORTADORA"), c.campo(0).inteiro());
-            i.parametro(QStringLiteral("COD_TRANSPORTADORA"), CodigoTransportadora(c.campo(1).texto(), mascara));
-            i.parametro(QStringLiteral("RAZAO"), c.campo(2).texto());
-            i.parametro(QStringLiteral("FANTASIA"), c.campo(3).texto());
-            i.parametro(QStringLiteral("BAIRRO"), c.campo(4).texto());
-            i.parametro(QStringLiteral("CIDADE"), c.campo(5).texto());
-            i.parametro(QStringLiteral("UF"), c.campo(6).texto());
-            i.parametro(QStringLiteral("FONE1"), c.campo(7).texto());
-        };
+        return [&c, mascara](fb::Comando& i) { ligaTransportadora(c, mascara, i); };
     };
     copia(p);
 }

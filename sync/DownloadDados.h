@@ -98,6 +98,9 @@ private:
     void descontosEPrazos();
     void descontosCliente();
     void transportadoras();
+    // The carriers' server read, shared by the sign-in's copy and the update's upsert.
+    static CopiaTabela leituraTransportadoras();
+    static void ligaTransportadora(const fb::Comando& servidor, const QString& mascara, fb::Comando& destino);
     // The steps of the update variants (DownloadIncremental.cpp).
     void titulos();
     void historicoPedidos();

@@ -404,22 +404,7 @@ void DownloadDados::vezTransportadoras()
 
 void DownloadDados::transportadorasAlteradas()
 {
-    CopiaTabela p;
-    p.verificando = QStringLiteral("Verificando Transportadoras:");
-    p.atualizando = QStringLiteral("Atualizando Transportadoras:");
-    p.consulta = QStringList{
-        QStringLiteral("SELECT TRANSPORTADORA, TR_CODTRAN, TR_NOMTRAN, TR_FANTASIA, TR_BAITRAN, TR_CIDTRAN, TR_ESTTRAN, TR_FONE1"),
-        QStringLiteral("  FROM CADTRAN"),
-        QStringLiteral(" WHERE Transportadora IS NOT NULL"),
-    };
-    p.contagem = QStringList{
-        QStringLiteral("SELECT COUNT(Transportadora) as Qtde"),
-        QStringLiteral("  FROM CADTRAN"),
-        QStringLiteral(" WHERE Transportadora IS NOT NULL"),
-    };
-    p.falhaConsulta = QStringLiteral("Verificação das Transportadoras não concluída");
-    p.falhaContagem = p.falhaConsulta;
-    p.falhaLinhas = QStringLiteral("Atualização das Transportadoras não concluída");
+    CopiaTabela p = leituraTransportadoras();
     const QString mascara = contexto_.mascaraTransportadora;
     p.preparaEscrita = [this, mascara](const fb::Comando& c) -> EscreveLinha {
         auto atualiza = std::make_shared<fb::Comando>(local_, texto({
@@ -433,16 +418,8 @@ void DownloadDados::transportadorasAlteradas()
             QStringLiteral("    VALUES(:TRANSPORTADORA, :COD_TRANSPORTADORA, :RAZAO, :FANTASIA, :BAIRRO, :CIDADE, :UF, :FONE1)"),
         }));
         return [this, &c, mascara, atualiza, insere] {
-            for (fb::Comando* q : {atualiza.get(), insere.get()}) {
-                q->parametro(QStringLiteral("TRANSPORTADORA"), c.campo(0).inteiro());
-                q->parametro(QStringLiteral("COD_TRANSPORTADORA"), CodigoTransportadora(c.campo(1).texto(), mascara));
-                q->parametro(QStringLiteral("RAZAO"), c.campo(2).texto());
-                q->parametro(QStringLiteral("FANTASIA"), c.campo(3).texto());
-                q->parametro(QStringLiteral("BAIRRO"), c.campo(4).texto());
-                q->parametro(QStringLiteral("CIDADE"), c.campo(5).texto());
-                q->parametro(QStringLiteral("UF"), c.campo(6).texto());
-                q->parametro(QStringLiteral("FONE1"), c.campo(7).texto());
-            }
+            for (fb::Comando* q : {atualiza.get(), insere.get()})
+                ligaTransportadora(c, mascara, *q);
             atualiza->executa(transacaoLocal_);
             if (atualiza->linhasAfetadas() == 0)
                 insere->executa(transacaoLocal_);
