@@ -11,6 +11,7 @@
 #include "finance/ConTitulos_f.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "reports/QrpSac01_f.h"
+#include "reports/QrpTitulosAtraso_f.h"
 #include "sync/Acesso_f.h"
 #include "sync/AtualizaFotosTela.h"
 #include "sync/IncAltGeraBaseDados_f.h"
@@ -18,6 +19,7 @@
 #include "ui/BarraStatus.h"
 #include "ui/BotaoImagem.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -111,6 +113,13 @@ void TTelaInicial::montaTela()
     sbAtualizacao = criaBotao("sbAtualizacao", "atualizacao", {299, 398}, this);
     sbDuplicatasPendentes = criaBotao("sbDuplicatasPendentes", "duplicatas_pendentes", {500, 398}, this);
 
+    // The screen has no menu bar; the report the bills offer besides their list is one right
+    // click away anywhere on it, the buttons included.
+    acTitulosAtraso = new QAction(QStringLiteral("Títulos em atraso"), this);
+    acTitulosAtraso->setObjectName(QStringLiteral("acTitulosAtraso"));
+    addAction(acTitulosAtraso);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
     // The photo update's status, hidden while idle.
     lbAcesso = new QLabel(this);
     lbAcesso->setObjectName(QStringLiteral("lbAcesso"));
@@ -148,6 +157,8 @@ void TTelaInicial::ligaOperacoes()
         else
             botao->setToolTip(QStringLiteral("Função ainda não disponível nesta versão do sistema"));
     }
+    connect(acTitulosAtraso, &QAction::triggered, this,
+            [this] { executaOperacao(&TTelaInicial::acTitulosAtrasoExecute); });
 }
 
 bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString& pastaPrograma)
@@ -311,4 +322,9 @@ void TTelaInicial::sbAtualizarFotosClick()
 void TTelaInicial::sbAtualizacaoClick()
 {
     TIncAltGeraBaseDados::Abre(c_, this);
+}
+
+void TTelaInicial::acTitulosAtrasoExecute()
+{
+    AbreRelatorioTitulosAtraso(c_.dbCorvanta, this);
 }

@@ -6,6 +6,7 @@ class BarraStatus;
 class BotaoImagem;
 class Compartilhados;
 class Configuracoes;
+class QAction;
 class QLabel;
 class QProgressBar;
 
@@ -45,6 +46,8 @@ public:
     BotaoImagem* sbAtualizarFotos;
     BotaoImagem* sbAtualizacao;
     BotaoImagem* sbDuplicatasPendentes;
+    // Right-click menu of the screen: the overdue-bills report.
+    QAction* acTitulosAtraso;
 
     // Opening handlers, reached from the buttons and function keys.
     void sbConsultaProdutoClick();
@@ -56,6 +59,7 @@ public:
     void sbGarantiaClick();
     void sbAtualizarFotosClick();
     void sbAtualizacaoClick();
+    void acTitulosAtrasoExecute();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -9,6 +9,7 @@
 #include "support/PlataformaTeste.h"
 #include "support/Rig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -230,6 +231,16 @@ TEST_F(TelaInicialTeste, ThePendingBillsButtonSaysSoWhenTheShopHasNone)
     mostra();
     QTest::mouseClick(tela->sbDuplicatasPendentes, Qt::LeftButton);
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nehuma Duplicata em aberto")});
+}
+
+TEST_F(TelaInicialTeste, TheOverdueBillsReportSaysSoWhenTheShopHasNone)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    mostra();
+    EXPECT_EQ(tela->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(tela->actions().contains(tela->acTitulosAtraso));
+    tela->acTitulosAtraso->trigger();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nenhum registro localizado")});
 }
 
 // The catalogue screens opened from the main screen, found by their form names.
