@@ -374,10 +374,7 @@ TIncAltClientes* TConClientes::dbGrid1DblClick(bool sobreTodas)
     auto* registro = new TIncAltClientes(c_, this, parentWidget());
     if (sobreTodas)
         registro->setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (IncAlt == QLatin1String("Inc"))
-        ++JanelasInc;
-    else
-        ++JanelasAlt;
+    ++JanelasAlt;
     registro->show();
     return registro;
 }
@@ -385,16 +382,15 @@ TIncAltClientes* TConClientes::dbGrid1DblClick(bool sobreTodas)
 void TConClientes::RecarregaNaPosicao()
 {
     PosicaoGrid1 = lista_->linhaAtual();
-    if (!lista_->pesquisa())
+    if (!lbCtrlLClick())
         return;
     if (PosicaoGrid1 >= 0 && PosicaoGrid1 < cdGrid1()->quantidade())
         DBGrid1->setCurrentIndex(DBGrid1->model()->index(PosicaoGrid1, 0));
 }
 
-void TConClientes::RegistroFechado(const QString& modo)
+void TConClientes::RegistroFechado()
 {
-    int& janelas = modo == QLatin1String("Inc") ? JanelasInc : JanelasAlt;
-    janelas = qMax(0, janelas - 1);
+    JanelasAlt = qMax(0, JanelasAlt - 1);
     // Hidden only for the record screens it opened: with the last one gone it goes too.
     if (isHidden() && JanelasInc == 0 && JanelasAlt == 0)
         close();

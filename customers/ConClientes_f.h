@@ -74,7 +74,7 @@ public:
     // The record screen saved: the search again, back on the row that was current.
     void RecarregaNaPosicao();
     // A record screen opened from here has closed.
-    void RegistroFechado(const QString& modo);
+    void RegistroFechado();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -391,5 +391,5 @@ void TIncAltClientes::closeEvent(QCloseEvent* evento)
 {
     TelaBase::closeEvent(evento);
     if (evento->isAccepted() && lista_)
-        lista_->RegistroFechado(IncAlt);
+        lista_->RegistroFechado();
 }
