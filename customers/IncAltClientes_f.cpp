@@ -296,7 +296,8 @@ void TIncAltClientes::FormShow()
         fb::TransacaoGuarda guarda(transacao);
         // The list reads its rows without their notes, so they come from the table.
         QString observacao;
-        if (CodigoID != 0) {
+        // Key 0 is a real row: the shop itself.
+        if (!linha_.isEmpty()) {
             fb::Comando notas(c_.dbCorvanta, QStringLiteral("SELECT OBS FROM CLIENTES WHERE CLIENTE = :CLIENTE"));
             notas.parametro(QStringLiteral("CLIENTE"), CodigoID);
             notas.abre(transacao);
