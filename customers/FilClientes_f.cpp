@@ -23,6 +23,8 @@ TFilClientes::TFilClientes(Compartilhados& compartilhados, QWidget* parent)
                      true},
                     parent)
 {
+    // Unlike the other pickers, the customer picker takes the order screen's focus colour.
+    defineCoresCampos(Globais::atual().CorFoco, Globais::atual().CorNormal);
 }
 
 TFilClientes* AbreFilClientes(Compartilhados& compartilhados, QWidget* campoCliente, TelaFiltragem::Escolha escolhido)

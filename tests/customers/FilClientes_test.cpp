@@ -73,3 +73,14 @@ TEST_F(FilClientesTeste, CodigoFormatadoAoSairEFiltrosAmarrados)
     pesquisa(tela->edContato, "%' OR 1=1 --");
     EXPECT_EQ(mensagens.textos(), QStringList{"Nenhum registro encontrado"});
 }
+
+TEST_F(FilClientesTeste, FieldsTakeTheOrderScreenFocusColour)
+{
+    Globais::atual().CorFoco = QColor(0xFF, 0xFF, 0xEA);
+    TFilClientes* tela = abre();
+    tela->lista()->volta();
+    tela->edRazao->setFocus();
+    tela->edContato->setFocus();
+    EXPECT_EQ(tela->edContato->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xEA));
+    EXPECT_EQ(tela->edRazao->palette().color(QPalette::Base), QColor(Qt::white));
+}
