@@ -1,6 +1,7 @@
 #include "app/LigacoesTelas.h"
 
 #include "catalogue/ConProdutos_f.h"
+#include "customers/ConClientes_f.h"
 #include "customers/FilClientes_f.h"
 #include "data/Compartilhados.h"
 #include "finance/ConPrazos_f.h"
@@ -38,6 +39,9 @@ void LigaTelasDoPedido(Compartilhados& c)
         AbreFilTransportadoras(c, campo, escreveNoCampo(campo));
     };
     l.escolhePrazos = [&c](QWidget* tela, double total) { return EscolhePrazo(c, total, tela); };
+    l.abreCadastroCliente = [&c](QWidget* tela, const QString& codCliente) {
+        AbreCadastroCliente(c, tela, codCliente);
+    };
     l.abreTitulos = [&c](QWidget* tela, int) { AbreDuplicatasPendentes(c, tela); };
     l.abreProdutos = [&c](QWidget* tela) { TConProdutos::Abre(c, tela); };
     l.abreProdutosPesquisando = [&c](QWidget* tela, const QString& codigo) {
