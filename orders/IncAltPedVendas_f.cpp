@@ -9,7 +9,9 @@
 #include "data/Mensagens.h"
 #include "data/Progresso.h"
 #include "data/Texto.h"
+#include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/ConferenciaPrecos.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
 #include "ui/CampoCodigo.h"
@@ -30,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -78,6 +82,52 @@ private:
 QString textoSimNao(bool v)
 {
     return v ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+// A list that fills itself when it is dropped down.
+class ListaAoAbrir : public QComboBox
+{
+public:
+    ListaAoAbrir(std::function<void()> aoAbrir, QWidget* pai) : QComboBox(pai), aoAbrir_(std::move(aoAbrir)) {}
+
+    void showPopup() override
+    {
+        aoAbrir_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> aoAbrir_;
+};
+
+// The shared painting, with every cell of a line whose price left the product's table in red,
+// selected or not.
+class DelegadoLinhasPedido : public DelegadoGrade
+{
+public:
+    DelegadoLinhasPedido(const TIncAltPedVendas& tela, QObject* pai) : DelegadoGrade(pai), tela_(tela) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        DelegadoGrade::initStyleOption(opcao, indice);
+        if (!tela_.linhaDiverge(indice.row()))
+            return;
+        static const QColor vermelho(0xFF, 0x80, 0x80);
+        opcao->backgroundBrush = vermelho;
+        opcao->palette.setColor(QPalette::Highlight, vermelho);
+        opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
+    }
+
+private:
+    const TIncAltPedVendas& tela_;
+};
+
+double numeroLinha(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<fb::Decimal>())
+        return v.value<fb::Decimal>().paraDouble();
+    return v.toDouble();
 }
 
 } // namespace
@@ -329,6 +379,15 @@ void TIncAltPedVendas::montaTela()
     totais->addStretch();
     totais->addWidget(lbAcertaPreco);
     totais->addWidget(pbAcertaPreco);
+    anConferencia = new QLabel(this);
+    anConferencia->setObjectName(QStringLiteral("anConferencia"));
+    anConferencia->setFixedSize(32, 32);
+    auto* globo = new QMovie(Globais::atual().ArquivoAnimacao, QByteArray(), anConferencia);
+    if (!globo->isValid())
+        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
+    globo->setScaledSize(QSize(32, 32));
+    anConferencia->setMovie(globo);
+    anConferencia->hide();
     raiz->addLayout(totais);
     dbGrid1 = new QTableView(this);
     dbGrid1->setObjectName(QStringLiteral("dbGrid1"));
@@ -342,7 +401,10 @@ void TIncAltPedVendas::montaTela()
                                   {QStringLiteral("Peso"), QStringLiteral("PESO"), Formato::Texto, Qt::AlignRight, 70},
                                   {QStringLiteral("Peso Total"), QStringLiteral("PESOGRID"), Formato::Texto, Qt::AlignRight, 80}},
                                  this);
-    delegado_ = ConfiguraGrade(dbGrid1, modelo_, true);
+    ConfiguraGrade(dbGrid1, modelo_, true);
+    delegado_ = new DelegadoLinhasPedido(*this, dbGrid1);
+    dbGrid1->setItemDelegate(delegado_);
+    connect(dbGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraFotoDaLinha(); });
     // Enter (the toolkit's activated) and a double click open the line editor.
     connect(dbGrid1, &QTableView::activated, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
     connect(dbGrid1, &QTableView::doubleClicked, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
@@ -379,7 +441,7 @@ void TIncAltPedVendas::montaTela()
     chbAVista = new QCheckBox(QStringLiteral("À Vista"), this);
     lbPrazo = new QLabel(QStringLiteral("Prazo:"), this);
     lbPrazo->hide();
-    cbPrazos = new QComboBox(this);
+    cbPrazos = new ListaAoAbrir([this] { preenchePrazosAVista(); }, this);
     cbPrazos->setObjectName(QStringLiteral("cbPrazos"));
     cbPrazos->hide();
     lbDesconto = new QLabel(QStringLiteral("Desconto"), this);
@@ -412,6 +474,7 @@ void TIncAltPedVendas::montaTela()
     raiz->addLayout(comandos);
     criaBarraStatus();
     BTExcluirItem->setEnabled(false);
+    montaMenu();
 
     // ---- wiring ----
     for (QWidget* w : {static_cast<QWidget*>(edProInicial), static_cast<QWidget*>(aeQtde), static_cast<QWidget*>(edCli),
@@ -460,9 +523,12 @@ void TIncAltPedVendas::montaTela()
     connect(lbCtrlS, &ParAtalho::acionado, this, [this] { lbCtrlSClick(); });
     connect(lbCtrlA, &ParAtalho::acionado, this, [this] { Ativar(); });
     connect(btAtuPre, &QPushButton::clicked, this, [this] {
+        if (status_ != Digitado)
+            return;
         RecalculaItens();
         lbCtrlSClick();
     });
+    connect(cbProInicial, &QComboBox::activated, this, [this] { cbProInicialEscolhe(); });
     auto abreProdutos = [this] {
         if (FormExiste(QStringLiteral("ConProdutos"))) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -993,6 +1059,35 @@ void TIncAltPedVendas::edProInicialExit()
         cbSimilar->setCurrentIndex(0);
 }
 
+void TIncAltPedVendas::cbProInicialEscolhe()
+{
+    const std::optional<QString> codigo = pedido_->CodigoPorDescricao(cbProInicial->currentText());
+    if (codigo)
+        edProInicial->setText(*codigo);
+}
+
+void TIncAltPedVendas::mostraFotoDaLinha()
+{
+    const int linha = dbGrid1->currentIndex().row();
+    if (linha < 0 || linha >= linhas_->quantidade())
+        return;
+    const int produto = linhas_->valor(linha, QStringLiteral("PRODUTO")).toInt();
+    if (produto > 0)
+        CarregaImagem(pedido_->NomeImagem(produto));
+}
+
+bool TIncAltPedVendas::linhaDiverge(int linha) const
+{
+    if (linha < 0 || linha >= linhas_->quantidade())
+        return false;
+    const PrecoLinha precos{numeroLinha(linhas_->valor(linha, QStringLiteral("PRECO"))),
+                            linhas_->texto(linha, QStringLiteral("TABELA")).trimmed(),
+                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO"))),
+                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO3")))};
+    // Once the order left the shop only a change of table still shows.
+    return !LinhaConfere(precos, status_ == Digitado);
+}
+
 void TIncAltPedVendas::mostraPrecos()
 {
     const double q = LeNumeroTela(aeQtde->text()).value_or(1);
@@ -1191,11 +1286,7 @@ void TIncAltPedVendas::chbAVistaClick()
         cbPrazos->show();
         lbDesconto->show();
         cbPrazos->clear();
-        fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
-        for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-            cbPrazos->addItem(q.campo(0).texto());
-        q.fecha();
-        cbPrazos->setCurrentIndex(-1);
+        recarregaPrazos_ = true;
         if (xTagAVISTA) {
             edNParcelas->setText(QStringLiteral("1"));
             edNParcelasChange();
@@ -1221,6 +1312,20 @@ void TIncAltPedVendas::chbAVistaClick()
             w->setEnabled(!galdren);
         RecalculaItens();
     }
+}
+
+void TIncAltPedVendas::preenchePrazosAVista()
+{
+    if (!recarregaPrazos_)
+        return;
+    const QString atual = cbPrazos->currentText();
+    cbPrazos->clear();
+    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
+    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
+        cbPrazos->addItem(q.campo(0).texto());
+    q.fecha();
+    cbPrazos->setCurrentIndex(cbPrazos->findText(atual));
+    recarregaPrazos_ = false;
 }
 
 void TIncAltPedVendas::cbPrazosEscolhe()
@@ -1310,10 +1415,10 @@ bool TIncAltPedVendas::GravaPedido()
     const bool ok = pedido_->GravaPedido(*linhas_, cabecalho(), pagamento(),
                                          {modo_, CodigoID, g.EmpresaNome, g.CodCliente, QDateTime::currentDateTime()},
                                          mensagens());
-    if (!ok) {
-        Item = linhas_->quantidade();
-        atualizaTotais();
-    }
+    // The line editor writes through here too: the totals follow either way.
+    Item = linhas_->quantidade();
+    atualizaTotais();
+    dbGrid1->viewport()->update();
     return ok;
 }
 
@@ -1352,8 +1457,9 @@ void TIncAltPedVendas::lbCtrlSClick()
     lbCtrlS->setEnabled(false);
     mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
     if (modo_ == ModoPedido::Inc) {
-        if (ligacoesPedido().conferePrecos && !ligacoesPedido().conferePrecos(this, CodigoID)) {
+        if (!conferePrecos()) {
             carregaLinhas();
+            dbGrid1->viewport()->update();
             return;
         }
         if (!xOnClose && ligacoesPedido().enviaPedido)
@@ -1367,6 +1473,47 @@ void TIncAltPedVendas::lbCtrlSClick()
         return;
     }
     preparaProximoPedido();
+}
+
+bool TIncAltPedVendas::conferePrecos()
+{
+    if (!ligacoesPedido().conferePrecos)
+        return true;
+    // The worker reports while this thread's loop turns: nothing here may start a second save,
+    // add, delete or close meanwhile.
+    conferindo_ = true;
+    corpo()->setEnabled(false);
+    menuPrincipal->setEnabled(false);
+    anConferencia->move(width() - anConferencia->width() - 12, height() - anConferencia->height() - 28);
+    anConferencia->raise();
+    anConferencia->show();
+    if (QMovie* globo = anConferencia->movie())
+        globo->start();
+    const bool confere = ligacoesPedido().conferePrecos(this, CodigoID);
+    if (QMovie* globo = anConferencia->movie())
+        globo->stop();
+    anConferencia->hide();
+    menuPrincipal->setEnabled(true);
+    corpo()->setEnabled(true);
+    conferindo_ = false;
+    return confere;
+}
+
+void TIncAltPedVendas::montaMenu()
+{
+    menuPrincipal = new QMenuBar(this);
+    QMenu* arquivo = menuPrincipal->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->addAction(QStringLiteral("&Tela Cheia"));
+    arquivo->addSeparator();
+    arquivo->addAction(QStringLiteral("&Configurar Página"));
+    arquivo->addAction(QStringLiteral("&Fechar"), this, &QWidget::close);
+    QMenu* ajuda = menuPrincipal->addMenu(QStringLiteral("A&juda"));
+    ajuda->addAction(QStringLiteral("&Conteúdo e Índice"));
+    ajuda->addAction(QStringLiteral("&Dicas"));
+    ajuda->addAction(QStringLiteral("&Enviar Comentários"));
+    ajuda->addSeparator();
+    ajuda->addAction(QStringLiteral("&Sobre"));
+    layout()->setMenuBar(menuPrincipal);
 }
 
 void TIncAltPedVendas::preparaProximoPedido()
@@ -1417,6 +1564,8 @@ void TIncAltPedVendas::Ativar()
 
 bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 {
+    if (conferindo_)
+        return true;
     const bool soCtrl = evento->modifiers() == Qt::ControlModifier;
     switch (evento->key()) {
     case Qt::Key_F5:
@@ -1476,6 +1625,8 @@ bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 
 bool TIncAltPedVendas::podeFechar()
 {
+    if (conferindo_)
+        return false;
     if (!TelaBase::podeFechar())
         return false;
     if (xOnClose && property("fechando").toBool())

@@ -445,6 +445,28 @@ QStringList PedidoLocal::Similares(const QString& similar)
     return codigos;
 }
 
+QString PedidoLocal::NomeImagem(int produto)
+{
+    fb::Comando q(conexao_, QStringLiteral("SELECT NOME_IMAGEM  FROM PRODUTOS WHERE Produto = :Produto"));
+    q.parametro(QStringLiteral("Produto"), produto);
+    q.abre(c_.transacaoLocal());
+    const QString nome = q.fim() ? QString() : q.campo(0).texto();
+    q.fecha();
+    return nome;
+}
+
+std::optional<QString> PedidoLocal::CodigoPorDescricao(const QString& descricao)
+{
+    fb::Comando q(conexao_, QStringLiteral("SELECT PRODUTO, COD_PRODUTO FROM PRODUTOS WHERE DESCRICAO = :DESCRICAO"));
+    q.parametro(QStringLiteral("DESCRICAO"), descricao);
+    q.abre(c_.transacaoLocal());
+    std::optional<QString> codigo;
+    if (!q.fim())
+        codigo = q.campo(1).texto();
+    q.fecha();
+    return codigo;
+}
+
 std::optional<PedidoGravado> PedidoLocal::CarregaPedido(int codigoID)
 {
     fb::Transacao& t = c_.transacaoLocal();

@@ -174,6 +174,10 @@ public:
 
     std::optional<ProdutoPedido> LeProduto(const QString& codigo);
     QStringList Similares(const QString& similar);
+    // The photo name of a product of a line, empty when it has none.
+    QString NomeImagem(int produto);
+    // The code of the product with this description, chosen in the description list.
+    std::optional<QString> CodigoPorDescricao(const QString& descricao);
     std::optional<PedidoGravado> CarregaPedido(int codigoID);
 
 private:
