@@ -194,6 +194,7 @@ void TIncAltPedVendas::montaTela()
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("..."));
     SpeedButton4->setToolTip(QStringLiteral("Filtragem de Transportadoras"));
+    SpeedButton4->setFocusPolicy(Qt::NoFocus);
     cbTra = new QComboBox(this);
     cbRep = new QComboBox(this);
     cbFrete = new QComboBox(this);
@@ -210,7 +211,8 @@ void TIncAltPedVendas::montaTela()
     cab->addWidget(edCodigo, 0, 1);
     cab->addWidget(rotulo(QStringLiteral("Emissão:"), this, true), 0, 2);
     cab->addWidget(meEmissao, 0, 3);
-    cab->addWidget(new QLabel(QStringLiteral("Status:"), this), 0, 4);
+    lbStatus = new QLabel(QStringLiteral("Status:"), this);
+    cab->addWidget(lbStatus, 0, 4);
     cab->addWidget(lb3dStatus, 0, 5);
     cab->addWidget(chbEmailEnviado, 0, 6);
     cab->addWidget(lbCliente, 1, 0);
@@ -312,6 +314,8 @@ void TIncAltPedVendas::montaTela()
     SpeedButton1 = new QToolButton(entrada);
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setToolTip(QStringLiteral("Filtragem de Produtos"));
+    // Speed buttons never take the focus: Enter goes from the code straight to the quantity.
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
     aeQtde = campo(QStringLiteral("aeQtde"), 20, entrada);
     aeQtde->setAlignment(Qt::AlignRight);
     aeQtde->setText(QStringLiteral("1"));
@@ -338,6 +342,7 @@ void TIncAltPedVendas::montaTela()
     lbDisponivel = new QLabel(entrada);
     lbDisponivel->setObjectName(QStringLiteral("lbDisponivel"));
     lbDisponivel->setAlignment(Qt::AlignRight);
+    lbDisponivel->setMinimumWidth(lbDisponivel->fontMetrics().horizontalAdvance(QStringLiteral("Estoque Abaixo de 10 Peças")) + 8);
     le->addWidget(new QLabel(QStringLiteral("Produto:"), entrada), 0, 0);
     le->addWidget(edProInicial, 0, 1);
     le->addWidget(SpeedButton1, 0, 2);
@@ -356,6 +361,9 @@ void TIncAltPedVendas::montaTela()
     le->addWidget(new QLabel(QStringLiteral("Similar:"), entrada), 2, 4);
     le->addWidget(cbSimilar, 2, 5);
     raiz->addWidget(entrada);
+    setTabOrder(edProInicial, aeQtde);
+    setTabOrder(aeQtde, btnAdicionar);
+    setTabOrder(btnAdicionar, cbProInicial);
 
     // ---- lines ----
     auto* totais = new QHBoxLayout;
@@ -398,8 +406,8 @@ void TIncAltPedVendas::montaTela()
                                   {QStringLiteral("Qtde."), QStringLiteral("QTDE"), Formato::Quantidade, Qt::AlignRight, 70},
                                   {QStringLiteral("Total"), QStringLiteral("TOTAL"), Formato::Dinheiro, Qt::AlignRight, 100},
                                   {QStringLiteral("Promoção"), QStringLiteral("PROMOCAOGRID"), Formato::Marcador, Qt::AlignCenter, 70},
-                                  {QStringLiteral("Peso"), QStringLiteral("PESO"), Formato::Texto, Qt::AlignRight, 70},
-                                  {QStringLiteral("Peso Total"), QStringLiteral("PESOGRID"), Formato::Texto, Qt::AlignRight, 80}},
+                                  {QStringLiteral("Peso"), QStringLiteral("PESOTEXTO"), Formato::Texto, Qt::AlignRight, 70},
+                                  {QStringLiteral("Peso Total"), QStringLiteral("PESOGRIDTEXTO"), Formato::Texto, Qt::AlignRight, 80}},
                                  this);
     ConfiguraGrade(dbGrid1, modelo_, true);
     delegado_ = new DelegadoLinhasPedido(*this, dbGrid1);
@@ -586,6 +594,7 @@ void TIncAltPedVendas::mostraInc()
     status_ = Digitado;
     lb3dStatus->setText(Digitado);
     lb3dStatus->hide();
+    lbStatus->hide();
     xTagAVISTA = true;
     NovoCodigoPedido();
     carregaLinhas();
@@ -683,6 +692,7 @@ void TIncAltPedVendas::mostraAlt()
     status_ = g->status;
     lb3dStatus->setText(status_);
     lb3dStatus->show();
+    lbStatus->show();
     lbCtrlA->setEnabled(status_ == QLatin1String("Cancelado"));
 
     meEmissao->setText(cab.emissao.toString(QStringLiteral("dd/MM/yyyy")));
@@ -749,7 +759,7 @@ void TIncAltPedVendas::atualizaTotais()
     lbQtde->setText(QString::number(Item));
     DBText1->setText(FormataValor(linhas_->soma(QStringLiteral("TOTAL")), Formato::Dinheiro));
     DBText4->setText(FormataValor(linhas_->soma(QStringLiteral("QTDE")), Formato::Quantidade));
-    DBText2->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas_->soma(QStringLiteral("PESOGRID")), 'f', 3));
+    DBText2->setText(PedidoLocal::TextoPeso(linhas_->soma(QStringLiteral("PESOGRID"))));
 }
 
 // ---- exit steps and the common change step ----
@@ -1006,7 +1016,11 @@ void TIncAltPedVendas::CarregaImagem(const QString& nomeImagem)
 {
     const Globais& g = Globais::atual();
     const FotoProduto foto = CarregaFotoProduto(g.CaminhoImagens, nomeImagem, g.CaminhoSistema);
-    imgProduto->setPixmap(foto.ajusta ? foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio) : foto.imagem);
+    // Proportional and centred; a picture larger than the box is shrunk to fit it.
+    const bool maior = foto.imagem.width() > imgProduto->width() || foto.imagem.height() > imgProduto->height();
+    imgProduto->setPixmap(foto.ajusta || maior ? foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio,
+                                                                     Qt::SmoothTransformation)
+                                               : foto.imagem);
 }
 
 void TIncAltPedVendas::edProInicialExit()
@@ -1182,7 +1196,9 @@ void TIncAltPedVendas::devolveFoco()
         focoExterno_->setFocus();
         return;
     }
+    // The next code is typed over the last one.
     edProInicial->setFocus();
+    edProInicial->selectAll();
 }
 
 void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)

@@ -92,6 +92,7 @@ public:
     QLineEdit* edCli;
     QCheckBox* chbCotacao;
     QCheckBox* chbEmailEnviado;
+    QLabel* lbStatus;
     QLabel* lb3dStatus;
     QWidget* sbCep;
     QLineEdit* edCodFat;

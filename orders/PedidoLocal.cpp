@@ -10,6 +10,7 @@
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
 
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -140,12 +141,22 @@ void PedidoLocal::DeclaraLinhas(ConjuntoDados& linhas)
     linhas.adicionaCalculado(QStringLiteral("TOTAL"));
     linhas.adicionaCalculado(QStringLiteral("PROMOCAOGRID"));
     linhas.adicionaCalculado(QStringLiteral("PESOGRID"));
+    linhas.adicionaCalculado(QStringLiteral("PESOTEXTO"));
+    linhas.adicionaCalculado(QStringLiteral("PESOGRIDTEXTO"));
     linhas.defineCalculo([](ConjuntoDados::Linha& l) {
         const double qtde = numero(l.valor(QStringLiteral("QTDE")));
+        const double peso = numero(l.valor(QStringLiteral("PESO")));
         l.define(QStringLiteral("TOTAL"), numero(l.valor(QStringLiteral("PRECO_LIQUIDO"))) * qtde);
         l.define(QStringLiteral("PROMOCAOGRID"), simNao(l.texto(QStringLiteral("PROMOCAO")) == QLatin1String("T")));
-        l.define(QStringLiteral("PESOGRID"), numero(l.valor(QStringLiteral("PESO"))) * qtde);
+        l.define(QStringLiteral("PESOGRID"), peso * qtde);
+        l.define(QStringLiteral("PESOTEXTO"), TextoPeso(peso));
+        l.define(QStringLiteral("PESOGRIDTEXTO"), TextoPeso(peso * qtde));
     });
+}
+
+QString PedidoLocal::TextoPeso(double peso)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(peso, 'f', 3);
 }
 
 void PedidoLocal::CarregaLinhas(ConjuntoDados& linhas, int codigoID)

@@ -154,6 +154,8 @@ public:
 
     // The order's lines, with the product data the grid shows and the computed columns.
     static void DeclaraLinhas(ConjuntoDados& linhas);
+    // A weight as the lines show it: thousands points, three decimals ("1.234,500").
+    static QString TextoPeso(double peso);
     void CarregaLinhas(ConjuntoDados& linhas, int codigoID);
 
     // Appends the line (pending until the next save) and returns its row.

@@ -97,6 +97,8 @@ TEST_F(TelaPedidoTeste, NewOrderAddsRoundedLineAndIsSavedWhenClosed)
     EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
     EXPECT_EQ(tela->DBText1->text(), QStringLiteral("1.607,40"));
+    EXPECT_EQ(tela->DBText2->text(), QStringLiteral("10,000")); // 20 x 0,5
+    EXPECT_EQ(tela->dbGrid1->model()->index(0, 7).data().toString(), QStringLiteral("10,000"));
     EXPECT_TRUE(tela->btIncluiPedido->isEnabled());
     EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, PRECO_LIQUIDO FROM PEDIDOS_ITENS")), QStringList{"20.0000000000|80.37"});
     EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS")), QStringList{"Digitado"});
