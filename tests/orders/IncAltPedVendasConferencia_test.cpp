@@ -141,6 +141,28 @@ TEST_F(TelaPedidoConferencia, UnreachableServerIsShownAndTheOrderIsNotOffered)
     EXPECT_TRUE(tela->edProInicial->isEnabled());
 }
 
+TEST_F(TelaPedidoConferencia, ClosingSavesAndChecksButNeverOffersTheSend)
+{
+    precoNoServidor(QStringLiteral("A100"), 100.0);
+    tela = new TIncAltPedVendas(c, ModoPedido::Inc);
+    tela->show();
+    tela->edProInicial->setText(QStringLiteral("A100"));
+    tela->edProInicialExit();
+    tela->btnAdicionarClick();
+    const int id = tela->CodigoID;
+    bool conferiu = false;
+    auto confere = ligacoesPedido().conferePrecos;
+    ligacoesPedido().conferePrecos = [&](QWidget* origem, int codigoID) {
+        conferiu = codigoID == id;
+        return confere(origem, codigoID);
+    };
+    tela->close();
+    EXPECT_TRUE(conferiu);
+    EXPECT_TRUE(enviados.isEmpty());
+    EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
+    EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(id)), QStringList{"Digitado"});
+}
+
 TEST_F(TelaPedidoConferencia, SentOrderShowsRedOnlyForATableChange)
 {
     ligacoesPedido().conferePrecos = {};
