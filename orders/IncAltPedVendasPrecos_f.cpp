@@ -32,6 +32,15 @@ TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaB
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Altera Produto"));
     resize(461, 165);
+    // A light blue frame around the usual background sets the editor apart from the grid under it.
+    QPalette moldura = palette();
+    moldura.setColor(QPalette::Window, QColor(0xD5, 0xE9, 0xF3));
+    setPalette(moldura);
+    layout()->setContentsMargins(4, 4, 4, 4);
+    QPalette interno = corpo()->palette();
+    interno.setColor(QPalette::Window, Globais::atual().CorFundo);
+    corpo()->setPalette(interno);
+    corpo()->setAutoFillBackground(true);
     auto* g = new QGridLayout(corpo());
     auto campo = [this](const QString& nome) {
         auto* e = new QLineEdit(this);
