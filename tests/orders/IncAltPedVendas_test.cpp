@@ -6,12 +6,15 @@
 #include "support/MensagensTeste.h"
 #include "tests/orders/PedidoTeste.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -116,7 +119,14 @@ TEST_F(TelaPedidoTeste, ClosingANewOrderWithoutLinesDeletesItsPlaceholder)
 {
     abre();
     EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"1"});
-    tela->close();
+    // "Fechar" of the menu closes as Esc does.
+    QAction* fechar = nullptr;
+    for (QAction* menu : tela->menuPrincipal->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QStringLiteral("&Fechar"))
+                fechar = item;
+    ASSERT_NE(fechar, nullptr);
+    fechar->trigger();
     EXPECT_TRUE(mensagens.textos().isEmpty());
     EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"0"});
 }
