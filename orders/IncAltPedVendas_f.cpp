@@ -1203,6 +1203,9 @@ void TIncAltPedVendas::devolveFoco()
 
 void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)
 {
+    // The browser stays usable while the prices are checked; the order does not change meanwhile.
+    if (conferindo_)
+        return;
     // The browser keeps its focus: the grid it added from gets it back after the add.
     QWidget* foco = QApplication::focusWidget();
     focoExterno_ = foco && foco->window() != this ? foco : nullptr;
