@@ -163,6 +163,20 @@ TEST_F(TelaPedidoConferencia, ClosingSavesAndChecksButNeverOffersTheSend)
     EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(id)), QStringList{"Digitado"});
 }
 
+TEST_F(TelaPedidoConferencia, BrowserCannotAddWhileThePricesAreChecked)
+{
+    precoNoServidor(QStringLiteral("A100"), 100.0);
+    apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PRODUTOS SET STATUS = 'L', ESTOQUE = 5 WHERE PRODUTO = 2")});
+    auto confere = ligacoesPedido().conferePrecos;
+    ligacoesPedido().conferePrecos = [&](QWidget* origem, int codigoID) {
+        tela->adicionaProduto(QStringLiteral("B200"), QStringLiteral("6"));
+        return confere(origem, codigoID);
+    };
+    const int id = salvaPedidoComA100();
+    EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
+    EXPECT_EQ(linha(QStringLiteral("SELECT PRODUTO FROM PEDIDOS_ITENS WHERE PEDIDO = %1").arg(id)), QStringList{"1"});
+}
+
 TEST_F(TelaPedidoConferencia, SentOrderShowsRedOnlyForATableChange)
 {
     ligacoesPedido().conferePrecos = {};
