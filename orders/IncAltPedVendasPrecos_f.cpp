@@ -6,7 +6,11 @@
 #include "data/fb/Decimal.h"
 #include "orders/IncAltPedVendas_f.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,11 +32,22 @@ TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaB
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Altera Produto"));
     resize(461, 165);
+    // A light blue frame around the usual background sets the editor apart from the grid under it.
+    QPalette moldura = palette();
+    moldura.setColor(QPalette::Window, QColor(0xD5, 0xE9, 0xF3));
+    setPalette(moldura);
+    layout()->setContentsMargins(4, 4, 4, 4);
+    QPalette interno = corpo()->palette();
+    interno.setColor(QPalette::Window, Globais::atual().CorFundo);
+    corpo()->setPalette(interno);
+    corpo()->setAutoFillBackground(true);
     auto* g = new QGridLayout(corpo());
     auto campo = [this](const QString& nome) {
         auto* e = new QLineEdit(this);
         e->setObjectName(nome);
         e->setAlignment(Qt::AlignRight);
+        // Digits, the comma, the space and the double quote the editor has always let through.
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ,.\"]*")), e));
         return e;
     };
     lbProduto = new QLabel(this);
@@ -76,7 +91,12 @@ TIncAltPedVendasPrecos* TIncAltPedVendasPrecos::AbrePrecos(TIncAltPedVendas& ped
         return nullptr;
     auto* editor = new TIncAltPedVendasPrecos(pedido);
     editor->carregaLinha();
+    // Over the grid, just below the line counter, and never past the bottom of the screen.
     const QPoint canto = pedido.lbQtde->mapToGlobal(QPoint(0, 0));
+    int altura = 165;
+    if (const QScreen* tela = pedido.screen())
+        altura = qMin(altura, tela->geometry().height() - canto.y() - 45);
+    editor->resize(editor->width(), qMax(altura, editor->minimumSizeHint().height()));
     editor->move(canto.x() - 1, canto.y() + 19);
     editor->show();
     editor->aeQtde->setFocus();
@@ -164,11 +184,67 @@ bool TIncAltPedVendasPrecos::GravaItem()
     return pedido_->GravaPedido();
 }
 
+void TIncAltPedVendasPrecos::ProximaLinha()
+{
+    const std::optional<double> desconto = LeNumeroTela(aeDesOS[5]->text());
+    if (!desconto) {
+        mensagens().informacao(QStringLiteral("Desconto inválido"));
+        aeDesOS[5]->setText(QStringLiteral("0,00"));
+        return;
+    }
+    aeDesOS[5]->setText(TextoDuasCasas(*desconto));
+    if (pedido_->status() != QLatin1String("Enviado")) {
+        if (!GravaItem())
+            return;
+        pedido_->CtrlSSalvar();
+    }
+    const int linhas = pedido_->cdGrid1()->quantidade();
+    if (linhas == 0)
+        return;
+    const int proxima = (linha_ + 1) % linhas;
+    pedido_->dbGrid1->setCurrentIndex(pedido_->dbGrid1->model()->index(proxima, 0));
+    carregaLinha();
+    aeQtde->setFocus();
+    aeQtde->selectAll();
+}
+
+bool TIncAltPedVendasPrecos::teclaPrevia(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_PageDown) {
+        ProximaLinha();
+        return true;
+    }
+    return TelaBase::teclaPrevia(evento);
+}
+
+void TIncAltPedVendasPrecos::changeEvent(QEvent* evento)
+{
+    TelaBase::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange || fechando_)
+        return;
+    if (isActiveWindow()) {
+        foiAtivado_ = true;
+        return;
+    }
+    // A message box of the editor's own takes the activation for a moment; anything else the
+    // clerk clicks ends the change.
+    if (!foiAtivado_ || QApplication::activeModalWidget() || !isVisible())
+        return;
+    perdeuAtivacao_ = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 bool TIncAltPedVendasPrecos::podeFechar()
 {
-    if (!pedido_ || pedido_->lb3dStatus->text() == QLatin1String("Enviado"))
+    if (fechando_)
         return true;
+    fechando_ = true;
+    if (!pedido_ || pedido_->status() == QLatin1String("Enviado"))
+        return true;
+    if (perdeuAtivacao_)
+        aeQtdeExit();
     if (GravaItem())
         pedido_->CtrlSSalvar();
+    pedido_->show();
     return true;
 }

@@ -27,6 +27,9 @@ public:
     void aeQtdeExit();
     // Writes the line into the order; false when a check refused it (its message shown).
     bool GravaItem();
+    // Page Down: writes this line and moves to the next one of the order (the first after the
+    // last).
+    void ProximaLinha();
 
     QLabel* lbProduto;
     QLineEdit* aeQtde;
@@ -38,7 +41,9 @@ public:
     QLineEdit* aeDesOS[7];
 
 protected:
+    bool teclaPrevia(QKeyEvent* evento) override;
     bool podeFechar() override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     void carregaLinha();
@@ -48,4 +53,7 @@ private:
     int linha_ = -1;
     Descontos7 nf_{}, os_{}, maximos_{};
     PartesPreco partes_;
+    bool foiAtivado_ = false;
+    bool perdeuAtivacao_ = false;
+    bool fechando_ = false;
 };

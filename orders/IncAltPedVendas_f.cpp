@@ -9,7 +9,9 @@
 #include "data/Mensagens.h"
 #include "data/Progresso.h"
 #include "data/Texto.h"
+#include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/ConferenciaPrecos.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
 #include "ui/CampoCodigo.h"
@@ -30,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -78,6 +82,52 @@ private:
 QString textoSimNao(bool v)
 {
     return v ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+// A list that fills itself when it is dropped down.
+class ListaAoAbrir : public QComboBox
+{
+public:
+    ListaAoAbrir(std::function<void()> aoAbrir, QWidget* pai) : QComboBox(pai), aoAbrir_(std::move(aoAbrir)) {}
+
+    void showPopup() override
+    {
+        aoAbrir_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> aoAbrir_;
+};
+
+// The shared painting, with every cell of a line whose price left the product's table in red,
+// selected or not.
+class DelegadoLinhasPedido : public DelegadoGrade
+{
+public:
+    DelegadoLinhasPedido(const TIncAltPedVendas& tela, QObject* pai) : DelegadoGrade(pai), tela_(tela) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        DelegadoGrade::initStyleOption(opcao, indice);
+        if (!tela_.linhaDiverge(indice.row()))
+            return;
+        static const QColor vermelho(0xFF, 0x80, 0x80);
+        opcao->backgroundBrush = vermelho;
+        opcao->palette.setColor(QPalette::Highlight, vermelho);
+        opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
+    }
+
+private:
+    const TIncAltPedVendas& tela_;
+};
+
+double numeroLinha(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<fb::Decimal>())
+        return v.value<fb::Decimal>().paraDouble();
+    return v.toDouble();
 }
 
 } // namespace
@@ -144,6 +194,7 @@ void TIncAltPedVendas::montaTela()
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("..."));
     SpeedButton4->setToolTip(QStringLiteral("Filtragem de Transportadoras"));
+    SpeedButton4->setFocusPolicy(Qt::NoFocus);
     cbTra = new QComboBox(this);
     cbRep = new QComboBox(this);
     cbFrete = new QComboBox(this);
@@ -160,7 +211,8 @@ void TIncAltPedVendas::montaTela()
     cab->addWidget(edCodigo, 0, 1);
     cab->addWidget(rotulo(QStringLiteral("Emissão:"), this, true), 0, 2);
     cab->addWidget(meEmissao, 0, 3);
-    cab->addWidget(new QLabel(QStringLiteral("Status:"), this), 0, 4);
+    lbStatus = new QLabel(QStringLiteral("Status:"), this);
+    cab->addWidget(lbStatus, 0, 4);
     cab->addWidget(lb3dStatus, 0, 5);
     cab->addWidget(chbEmailEnviado, 0, 6);
     cab->addWidget(lbCliente, 1, 0);
@@ -262,6 +314,8 @@ void TIncAltPedVendas::montaTela()
     SpeedButton1 = new QToolButton(entrada);
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setToolTip(QStringLiteral("Filtragem de Produtos"));
+    // Speed buttons never take the focus: Enter goes from the code straight to the quantity.
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
     aeQtde = campo(QStringLiteral("aeQtde"), 20, entrada);
     aeQtde->setAlignment(Qt::AlignRight);
     aeQtde->setText(QStringLiteral("1"));
@@ -288,6 +342,7 @@ void TIncAltPedVendas::montaTela()
     lbDisponivel = new QLabel(entrada);
     lbDisponivel->setObjectName(QStringLiteral("lbDisponivel"));
     lbDisponivel->setAlignment(Qt::AlignRight);
+    lbDisponivel->setMinimumWidth(lbDisponivel->fontMetrics().horizontalAdvance(QStringLiteral("Estoque Abaixo de 10 Peças")) + 8);
     le->addWidget(new QLabel(QStringLiteral("Produto:"), entrada), 0, 0);
     le->addWidget(edProInicial, 0, 1);
     le->addWidget(SpeedButton1, 0, 2);
@@ -306,6 +361,9 @@ void TIncAltPedVendas::montaTela()
     le->addWidget(new QLabel(QStringLiteral("Similar:"), entrada), 2, 4);
     le->addWidget(cbSimilar, 2, 5);
     raiz->addWidget(entrada);
+    setTabOrder(edProInicial, aeQtde);
+    setTabOrder(aeQtde, btnAdicionar);
+    setTabOrder(btnAdicionar, cbProInicial);
 
     // ---- lines ----
     auto* totais = new QHBoxLayout;
@@ -329,6 +387,15 @@ void TIncAltPedVendas::montaTela()
     totais->addStretch();
     totais->addWidget(lbAcertaPreco);
     totais->addWidget(pbAcertaPreco);
+    anConferencia = new QLabel(this);
+    anConferencia->setObjectName(QStringLiteral("anConferencia"));
+    anConferencia->setFixedSize(32, 32);
+    auto* globo = new QMovie(Globais::atual().ArquivoAnimacao, QByteArray(), anConferencia);
+    if (!globo->isValid())
+        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
+    globo->setScaledSize(QSize(32, 32));
+    anConferencia->setMovie(globo);
+    anConferencia->hide();
     raiz->addLayout(totais);
     dbGrid1 = new QTableView(this);
     dbGrid1->setObjectName(QStringLiteral("dbGrid1"));
@@ -339,10 +406,13 @@ void TIncAltPedVendas::montaTela()
                                   {QStringLiteral("Qtde."), QStringLiteral("QTDE"), Formato::Quantidade, Qt::AlignRight, 70},
                                   {QStringLiteral("Total"), QStringLiteral("TOTAL"), Formato::Dinheiro, Qt::AlignRight, 100},
                                   {QStringLiteral("Promoção"), QStringLiteral("PROMOCAOGRID"), Formato::Marcador, Qt::AlignCenter, 70},
-                                  {QStringLiteral("Peso"), QStringLiteral("PESO"), Formato::Texto, Qt::AlignRight, 70},
-                                  {QStringLiteral("Peso Total"), QStringLiteral("PESOGRID"), Formato::Texto, Qt::AlignRight, 80}},
+                                  {QStringLiteral("Peso"), QStringLiteral("PESOTEXTO"), Formato::Texto, Qt::AlignRight, 70},
+                                  {QStringLiteral("Peso Total"), QStringLiteral("PESOGRIDTEXTO"), Formato::Texto, Qt::AlignRight, 80}},
                                  this);
-    delegado_ = ConfiguraGrade(dbGrid1, modelo_, true);
+    ConfiguraGrade(dbGrid1, modelo_, true);
+    delegado_ = new DelegadoLinhasPedido(*this, dbGrid1);
+    dbGrid1->setItemDelegate(delegado_);
+    connect(dbGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraFotoDaLinha(); });
     // Enter (the toolkit's activated) and a double click open the line editor.
     connect(dbGrid1, &QTableView::activated, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
     connect(dbGrid1, &QTableView::doubleClicked, this, [this] { TIncAltPedVendasPrecos::AbrePrecos(*this); });
@@ -379,7 +449,7 @@ void TIncAltPedVendas::montaTela()
     chbAVista = new QCheckBox(QStringLiteral("À Vista"), this);
     lbPrazo = new QLabel(QStringLiteral("Prazo:"), this);
     lbPrazo->hide();
-    cbPrazos = new QComboBox(this);
+    cbPrazos = new ListaAoAbrir([this] { preenchePrazosAVista(); }, this);
     cbPrazos->setObjectName(QStringLiteral("cbPrazos"));
     cbPrazos->hide();
     lbDesconto = new QLabel(QStringLiteral("Desconto"), this);
@@ -412,6 +482,7 @@ void TIncAltPedVendas::montaTela()
     raiz->addLayout(comandos);
     criaBarraStatus();
     BTExcluirItem->setEnabled(false);
+    montaMenu();
 
     // ---- wiring ----
     for (QWidget* w : {static_cast<QWidget*>(edProInicial), static_cast<QWidget*>(aeQtde), static_cast<QWidget*>(edCli),
@@ -460,9 +531,12 @@ void TIncAltPedVendas::montaTela()
     connect(lbCtrlS, &ParAtalho::acionado, this, [this] { lbCtrlSClick(); });
     connect(lbCtrlA, &ParAtalho::acionado, this, [this] { Ativar(); });
     connect(btAtuPre, &QPushButton::clicked, this, [this] {
+        if (status_ != Digitado)
+            return;
         RecalculaItens();
         lbCtrlSClick();
     });
+    connect(cbProInicial, &QComboBox::activated, this, [this] { cbProInicialEscolhe(); });
     auto abreProdutos = [this] {
         if (FormExiste(QStringLiteral("ConProdutos"))) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -520,6 +594,7 @@ void TIncAltPedVendas::mostraInc()
     status_ = Digitado;
     lb3dStatus->setText(Digitado);
     lb3dStatus->hide();
+    lbStatus->hide();
     xTagAVISTA = true;
     NovoCodigoPedido();
     carregaLinhas();
@@ -617,6 +692,7 @@ void TIncAltPedVendas::mostraAlt()
     status_ = g->status;
     lb3dStatus->setText(status_);
     lb3dStatus->show();
+    lbStatus->show();
     lbCtrlA->setEnabled(status_ == QLatin1String("Cancelado"));
 
     meEmissao->setText(cab.emissao.toString(QStringLiteral("dd/MM/yyyy")));
@@ -683,7 +759,7 @@ void TIncAltPedVendas::atualizaTotais()
     lbQtde->setText(QString::number(Item));
     DBText1->setText(FormataValor(linhas_->soma(QStringLiteral("TOTAL")), Formato::Dinheiro));
     DBText4->setText(FormataValor(linhas_->soma(QStringLiteral("QTDE")), Formato::Quantidade));
-    DBText2->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas_->soma(QStringLiteral("PESOGRID")), 'f', 3));
+    DBText2->setText(PedidoLocal::TextoPeso(linhas_->soma(QStringLiteral("PESOGRID"))));
 }
 
 // ---- exit steps and the common change step ----
@@ -940,7 +1016,11 @@ void TIncAltPedVendas::CarregaImagem(const QString& nomeImagem)
 {
     const Globais& g = Globais::atual();
     const FotoProduto foto = CarregaFotoProduto(g.CaminhoImagens, nomeImagem, g.CaminhoSistema);
-    imgProduto->setPixmap(foto.ajusta ? foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio) : foto.imagem);
+    // Proportional and centred; a picture larger than the box is shrunk to fit it.
+    const bool maior = foto.imagem.width() > imgProduto->width() || foto.imagem.height() > imgProduto->height();
+    imgProduto->setPixmap(foto.ajusta || maior ? foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio,
+                                                                     Qt::SmoothTransformation)
+                                               : foto.imagem);
 }
 
 void TIncAltPedVendas::edProInicialExit()
@@ -991,6 +1071,35 @@ void TIncAltPedVendas::edProInicialExit()
     cbSimilar->addItems(similares);
     if (!similares.isEmpty())
         cbSimilar->setCurrentIndex(0);
+}
+
+void TIncAltPedVendas::cbProInicialEscolhe()
+{
+    const std::optional<QString> codigo = pedido_->CodigoPorDescricao(cbProInicial->currentText());
+    if (codigo)
+        edProInicial->setText(*codigo);
+}
+
+void TIncAltPedVendas::mostraFotoDaLinha()
+{
+    const int linha = dbGrid1->currentIndex().row();
+    if (linha < 0 || linha >= linhas_->quantidade())
+        return;
+    const int produto = linhas_->valor(linha, QStringLiteral("PRODUTO")).toInt();
+    if (produto > 0)
+        CarregaImagem(pedido_->NomeImagem(produto));
+}
+
+bool TIncAltPedVendas::linhaDiverge(int linha) const
+{
+    if (linha < 0 || linha >= linhas_->quantidade())
+        return false;
+    const PrecoLinha precos{numeroLinha(linhas_->valor(linha, QStringLiteral("PRECO"))),
+                            linhas_->texto(linha, QStringLiteral("TABELA")).trimmed(),
+                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO"))),
+                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO3")))};
+    // Once the order left the shop only a change of table still shows.
+    return !LinhaConfere(precos, status_ == Digitado);
 }
 
 void TIncAltPedVendas::mostraPrecos()
@@ -1087,11 +1196,16 @@ void TIncAltPedVendas::devolveFoco()
         focoExterno_->setFocus();
         return;
     }
+    // The next code is typed over the last one.
     edProInicial->setFocus();
+    edProInicial->selectAll();
 }
 
 void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)
 {
+    // The browser stays usable while the prices are checked; the order does not change meanwhile.
+    if (conferindo_)
+        return;
     // The browser keeps its focus: the grid it added from gets it back after the add.
     QWidget* foco = QApplication::focusWidget();
     focoExterno_ = foco && foco->window() != this ? foco : nullptr;
@@ -1191,11 +1305,7 @@ void TIncAltPedVendas::chbAVistaClick()
         cbPrazos->show();
         lbDesconto->show();
         cbPrazos->clear();
-        fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
-        for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-            cbPrazos->addItem(q.campo(0).texto());
-        q.fecha();
-        cbPrazos->setCurrentIndex(-1);
+        recarregaPrazos_ = true;
         if (xTagAVISTA) {
             edNParcelas->setText(QStringLiteral("1"));
             edNParcelasChange();
@@ -1221,6 +1331,20 @@ void TIncAltPedVendas::chbAVistaClick()
             w->setEnabled(!galdren);
         RecalculaItens();
     }
+}
+
+void TIncAltPedVendas::preenchePrazosAVista()
+{
+    if (!recarregaPrazos_)
+        return;
+    const QString atual = cbPrazos->currentText();
+    cbPrazos->clear();
+    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
+    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
+        cbPrazos->addItem(q.campo(0).texto());
+    q.fecha();
+    cbPrazos->setCurrentIndex(cbPrazos->findText(atual));
+    recarregaPrazos_ = false;
 }
 
 void TIncAltPedVendas::cbPrazosEscolhe()
@@ -1310,10 +1434,10 @@ bool TIncAltPedVendas::GravaPedido()
     const bool ok = pedido_->GravaPedido(*linhas_, cabecalho(), pagamento(),
                                          {modo_, CodigoID, g.EmpresaNome, g.CodCliente, QDateTime::currentDateTime()},
                                          mensagens());
-    if (!ok) {
-        Item = linhas_->quantidade();
-        atualizaTotais();
-    }
+    // The line editor writes through here too: the totals follow either way.
+    Item = linhas_->quantidade();
+    atualizaTotais();
+    dbGrid1->viewport()->update();
     return ok;
 }
 
@@ -1352,8 +1476,9 @@ void TIncAltPedVendas::lbCtrlSClick()
     lbCtrlS->setEnabled(false);
     mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
     if (modo_ == ModoPedido::Inc) {
-        if (ligacoesPedido().conferePrecos && !ligacoesPedido().conferePrecos(this, CodigoID)) {
+        if (!conferePrecos()) {
             carregaLinhas();
+            dbGrid1->viewport()->update();
             return;
         }
         if (!xOnClose && ligacoesPedido().enviaPedido)
@@ -1367,6 +1492,47 @@ void TIncAltPedVendas::lbCtrlSClick()
         return;
     }
     preparaProximoPedido();
+}
+
+bool TIncAltPedVendas::conferePrecos()
+{
+    if (!ligacoesPedido().conferePrecos)
+        return true;
+    // The worker reports while this thread's loop turns: nothing here may start a second save,
+    // add, delete or close meanwhile.
+    conferindo_ = true;
+    corpo()->setEnabled(false);
+    menuPrincipal->setEnabled(false);
+    anConferencia->move(width() - anConferencia->width() - 12, height() - anConferencia->height() - 28);
+    anConferencia->raise();
+    anConferencia->show();
+    if (QMovie* globo = anConferencia->movie())
+        globo->start();
+    const bool confere = ligacoesPedido().conferePrecos(this, CodigoID);
+    if (QMovie* globo = anConferencia->movie())
+        globo->stop();
+    anConferencia->hide();
+    menuPrincipal->setEnabled(true);
+    corpo()->setEnabled(true);
+    conferindo_ = false;
+    return confere;
+}
+
+void TIncAltPedVendas::montaMenu()
+{
+    menuPrincipal = new QMenuBar(this);
+    QMenu* arquivo = menuPrincipal->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->addAction(QStringLiteral("&Tela Cheia"));
+    arquivo->addSeparator();
+    arquivo->addAction(QStringLiteral("&Configurar Página"));
+    arquivo->addAction(QStringLiteral("&Fechar"), this, &QWidget::close);
+    QMenu* ajuda = menuPrincipal->addMenu(QStringLiteral("A&juda"));
+    ajuda->addAction(QStringLiteral("&Conteúdo e Índice"));
+    ajuda->addAction(QStringLiteral("&Dicas"));
+    ajuda->addAction(QStringLiteral("&Enviar Comentários"));
+    ajuda->addSeparator();
+    ajuda->addAction(QStringLiteral("&Sobre"));
+    layout()->setMenuBar(menuPrincipal);
 }
 
 void TIncAltPedVendas::preparaProximoPedido()
@@ -1417,6 +1583,8 @@ void TIncAltPedVendas::Ativar()
 
 bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 {
+    if (conferindo_)
+        return true;
     const bool soCtrl = evento->modifiers() == Qt::ControlModifier;
     switch (evento->key()) {
     case Qt::Key_F5:
@@ -1476,6 +1644,8 @@ bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 
 bool TIncAltPedVendas::podeFechar()
 {
+    if (conferindo_)
+        return false;
     if (!TelaBase::podeFechar())
         return false;
     if (xOnClose && property("fechando").toBool())

@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -91,6 +92,7 @@ public:
     QLineEdit* edCli;
     QCheckBox* chbCotacao;
     QCheckBox* chbEmailEnviado;
+    QLabel* lbStatus;
     QLabel* lb3dStatus;
     QWidget* sbCep;
     QLineEdit* edCodFat;
@@ -144,6 +146,8 @@ public:
     QTableView* dbGrid1;
     QProgressBar* pbAcertaPreco;
     QLabel* lbAcertaPreco;
+    // Turns while the prices are checked against the server.
+    QLabel* anConferencia;
     // Payment.
     QLineEdit* edNParcelas;
     QVector<QLineEdit*> edPrazo; // edPrazo1 .. edPrazo20
@@ -161,8 +165,15 @@ public:
     ParAtalho* lbCtrlI;
     ParAtalho* lbCtrlE;
     ParAtalho* lbCtrlA;
+    QMenuBar* menuPrincipal;
 
     ConjuntoDados* cdGrid1() const { return linhas_; }
+    QString status() const { return status_; }
+    // The line no longer follows its product's current table (painted red).
+    bool linhaDiverge(int linha) const;
+    // The price check of the saved order (server prices, then the lines), with the animation
+    // turning and the screen's commands shut until it ends. True when every line matches.
+    bool conferePrecos();
     PedidoLocal& pedido() { return *pedido_; }
 
 protected:
@@ -186,6 +197,10 @@ private:
     void chbAVistaClick();
     void cbPrazosEscolhe();
     void preencheUFs();
+    void preenchePrazosAVista();
+    void cbProInicialEscolhe();
+    void mostraFotoDaLinha();
+    void montaMenu();
     void trocaFisJur();
     void limpaClienteNovo();
     void abreClienteNovo(bool aberto);
@@ -208,6 +223,8 @@ private:
     QString status_;
     bool executandoSaida_ = false;
     bool ufsCarregadas_ = false;
+    bool recarregaPrazos_ = false;
+    bool conferindo_ = false;
     QPointer<QWidget> focoExterno_;
 };
 

@@ -10,6 +10,7 @@
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
 
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -140,12 +141,22 @@ void PedidoLocal::DeclaraLinhas(ConjuntoDados& linhas)
     linhas.adicionaCalculado(QStringLiteral("TOTAL"));
     linhas.adicionaCalculado(QStringLiteral("PROMOCAOGRID"));
     linhas.adicionaCalculado(QStringLiteral("PESOGRID"));
+    linhas.adicionaCalculado(QStringLiteral("PESOTEXTO"));
+    linhas.adicionaCalculado(QStringLiteral("PESOGRIDTEXTO"));
     linhas.defineCalculo([](ConjuntoDados::Linha& l) {
         const double qtde = numero(l.valor(QStringLiteral("QTDE")));
+        const double peso = numero(l.valor(QStringLiteral("PESO")));
         l.define(QStringLiteral("TOTAL"), numero(l.valor(QStringLiteral("PRECO_LIQUIDO"))) * qtde);
         l.define(QStringLiteral("PROMOCAOGRID"), simNao(l.texto(QStringLiteral("PROMOCAO")) == QLatin1String("T")));
-        l.define(QStringLiteral("PESOGRID"), numero(l.valor(QStringLiteral("PESO"))) * qtde);
+        l.define(QStringLiteral("PESOGRID"), peso * qtde);
+        l.define(QStringLiteral("PESOTEXTO"), TextoPeso(peso));
+        l.define(QStringLiteral("PESOGRIDTEXTO"), TextoPeso(peso * qtde));
     });
+}
+
+QString PedidoLocal::TextoPeso(double peso)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(peso, 'f', 3);
 }
 
 void PedidoLocal::CarregaLinhas(ConjuntoDados& linhas, int codigoID)
@@ -443,6 +454,28 @@ QStringList PedidoLocal::Similares(const QString& similar)
         codigos << q.campo(0).texto();
     q.fecha();
     return codigos;
+}
+
+QString PedidoLocal::NomeImagem(int produto)
+{
+    fb::Comando q(conexao_, QStringLiteral("SELECT NOME_IMAGEM  FROM PRODUTOS WHERE Produto = :Produto"));
+    q.parametro(QStringLiteral("Produto"), produto);
+    q.abre(c_.transacaoLocal());
+    const QString nome = q.fim() ? QString() : q.campo(0).texto();
+    q.fecha();
+    return nome;
+}
+
+std::optional<QString> PedidoLocal::CodigoPorDescricao(const QString& descricao)
+{
+    fb::Comando q(conexao_, QStringLiteral("SELECT PRODUTO, COD_PRODUTO FROM PRODUTOS WHERE DESCRICAO = :DESCRICAO"));
+    q.parametro(QStringLiteral("DESCRICAO"), descricao);
+    q.abre(c_.transacaoLocal());
+    std::optional<QString> codigo;
+    if (!q.fim())
+        codigo = q.campo(1).texto();
+    q.fecha();
+    return codigo;
 }
 
 std::optional<PedidoGravado> PedidoLocal::CarregaPedido(int codigoID)

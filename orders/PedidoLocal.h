@@ -154,6 +154,8 @@ public:
 
     // The order's lines, with the product data the grid shows and the computed columns.
     static void DeclaraLinhas(ConjuntoDados& linhas);
+    // A weight as the lines show it: thousands points, three decimals ("1.234,500").
+    static QString TextoPeso(double peso);
     void CarregaLinhas(ConjuntoDados& linhas, int codigoID);
 
     // Appends the line (pending until the next save) and returns its row.
@@ -174,6 +176,10 @@ public:
 
     std::optional<ProdutoPedido> LeProduto(const QString& codigo);
     QStringList Similares(const QString& similar);
+    // The photo name of a product of a line, empty when it has none.
+    QString NomeImagem(int produto);
+    // The code of the product with this description, chosen in the description list.
+    std::optional<QString> CodigoPorDescricao(const QString& descricao);
     std::optional<PedidoGravado> CarregaPedido(int codigoID);
 
 private:

@@ -6,13 +6,19 @@
 #include "support/MensagensTeste.h"
 #include "tests/orders/PedidoTeste.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,6 +100,8 @@ TEST_F(TelaPedidoTeste, NewOrderAddsRoundedLineAndIsSavedWhenClosed)
     EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
     EXPECT_EQ(tela->DBText1->text(), QStringLiteral("1.607,40"));
+    EXPECT_EQ(tela->DBText2->text(), QStringLiteral("10,000")); // 20 x 0,5
+    EXPECT_EQ(tela->dbGrid1->model()->index(0, 7).data().toString(), QStringLiteral("10,000"));
     EXPECT_TRUE(tela->btIncluiPedido->isEnabled());
     EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, PRECO_LIQUIDO FROM PEDIDOS_ITENS")), QStringList{"20.0000000000|80.37"});
     EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS")), QStringList{"Digitado"});
@@ -111,7 +119,14 @@ TEST_F(TelaPedidoTeste, ClosingANewOrderWithoutLinesDeletesItsPlaceholder)
 {
     abre();
     EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"1"});
-    tela->close();
+    // "Fechar" of the menu closes as Esc does.
+    QAction* fechar = nullptr;
+    for (QAction* menu : tela->menuPrincipal->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QStringLiteral("&Fechar"))
+                fechar = item;
+    ASSERT_NE(fechar, nullptr);
+    fechar->trigger();
     EXPECT_TRUE(mensagens.textos().isEmpty());
     EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), QStringList{"0"});
 }
@@ -184,7 +199,13 @@ TEST_F(TelaPedidoTeste, CashTermRepricesLinesAndStoredOrderReopensInAlt)
     tela->btnAdicionarClick();
     tela->chbAVista->setChecked(true);
     tela->chbAVista->clicked(true);
+    EXPECT_EQ(tela->cbPrazos->count(), 0); // filled when dropped down
+    tela->cbPrazos->showPopup();
+    tela->cbPrazos->hidePopup();
     ASSERT_EQ(tela->cbPrazos->findText(QStringLiteral("AV")), 1); // "007" sorts first
+    tela->cbPrazos->showPopup(); // a second drop-down keeps the list
+    tela->cbPrazos->hidePopup();
+    EXPECT_EQ(tela->cbPrazos->count(), 2);
     tela->cbPrazos->setCurrentIndex(1);
     tela->cbPrazos->activated(1);
     EXPECT_EQ(tela->lbDesconto->text(), QStringLiteral("3,00% Desconto"));
@@ -267,6 +288,90 @@ TEST_F(TelaPedidoTeste, LineEditorRoundsQuantityAndNotesTheAdditionalDiscountOnc
     EXPECT_EQ(linha(QStringLiteral("SELECT QTDE, DESCONTO09, DESCONTO12, PRECO_LIQUIDO FROM PEDIDOS_ITENS")),
               QStringList{"30.0000000000|2.5|2.5|83.36"});
     delete editor;
+}
+
+TEST_F(TelaPedidoTeste, LineEditorPageDownWritesTheLineAndMovesToTheNextOne)
+{
+    apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PRODUTOS SET STATUS = 'L', ESTOQUE = 5 WHERE PRODUTO = 2")});
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    digitaProduto(QStringLiteral("B200"), QStringLiteral("6"));
+    tela->btnAdicionarClick();
+    ASSERT_EQ(tela->lbQtde->text(), QStringLiteral("2"));
+    const int a100 = PedidoLocal::LinhaDoProduto(*tela->cdGrid1(), 1);
+    tela->dbGrid1->setCurrentIndex(tela->dbGrid1->model()->index(a100, 0));
+    const QString totalAntes = tela->DBText1->text();
+
+    TIncAltPedVendasPrecos* editor = TIncAltPedVendasPrecos::AbrePrecos(*tela);
+    ASSERT_NE(editor, nullptr);
+    // Just below the line counter, over the grid.
+    const QPoint contador = tela->lbQtde->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(editor->pos(), QPoint(contador.x() - 1, contador.y() + 19));
+    editor->aeQtde->setText(QStringLiteral("26"));
+    QTest::keyClick(editor->aeQtde, Qt::Key_PageDown);
+    EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linha(QStringLiteral("SELECT QTDE FROM PEDIDOS_ITENS WHERE PRODUTO = 1")), QStringList{"30.0000000000"});
+    EXPECT_NE(tela->DBText1->text(), totalAntes) << "the totals follow the editor";
+
+    // On the other line now; Page Down on the last goes round to the first.
+    EXPECT_EQ(editor->lbProduto->text(), QStringLiteral("B200 - PASTILHA DE FREIO"));
+    EXPECT_EQ(editor->aeQtde->selectedText(), editor->aeQtde->text());
+    QTest::keyClick(editor->aeQtde, Qt::Key_PageDown);
+    EXPECT_EQ(editor->lbProduto->text(), QStringLiteral("A100 - FILTRO DE OLEO"));
+    EXPECT_EQ(tela->dbGrid1->currentIndex().row(), a100);
+    delete editor;
+}
+
+TEST_F(TelaPedidoTeste, LineEditorClosesAndWritesWhenTheClerkClicksElsewhere)
+{
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    QPointer<TIncAltPedVendasPrecos> editor = TIncAltPedVendasPrecos::AbrePrecos(*tela);
+    ASSERT_TRUE(editor);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    // Typed and never left: the quantity step still runs before the write.
+    editor->aeQtde->setText(QStringLiteral("23"));
+    tela->activateWindow();
+    QTRY_VERIFY(editor.isNull());
+    EXPECT_EQ(linha(QStringLiteral("SELECT QTDE FROM PEDIDOS_ITENS")), QStringList{"20.0000000000"});
+    EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TelaPedidoTeste, ChoosingTheDescriptionPutsItsCodeInTheProductField)
+{
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->edProInicial->clear();
+    tela->cbProInicial->activated(0);
+    EXPECT_EQ(tela->edProInicial->text(), QStringLiteral("A100"));
+}
+
+TEST_F(TelaPedidoTeste, PhotoFollowsTheGridsCurrentLine)
+{
+    const QString pasta = banco.caminho().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/fotos/");
+    QDir().mkpath(pasta);
+    QImage foto(20, 10, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(pasta + QStringLiteral("a100.jpg")));
+    Globais::atual().CaminhoImagens = pasta;
+    apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PRODUTOS SET STATUS = 'L', ESTOQUE = 5 WHERE PRODUTO = 2")});
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    digitaProduto(QStringLiteral("B200"), QStringLiteral("6"));
+    tela->btnAdicionarClick();
+    // B200 has no photo: the logo (or nothing) shows, not the red picture.
+    auto vermelha = [&] {
+        const QImage mostrada = tela->imgProduto->pixmap().toImage();
+        return !mostrada.isNull() && mostrada.pixelColor(mostrada.width() / 2, mostrada.height() / 2).red() > 200 &&
+               mostrada.pixelColor(mostrada.width() / 2, mostrada.height() / 2).green() < 60;
+    };
+    EXPECT_FALSE(vermelha());
+    tela->dbGrid1->setCurrentIndex(tela->dbGrid1->model()->index(PedidoLocal::LinhaDoProduto(*tela->cdGrid1(), 1), 0));
+    EXPECT_TRUE(vermelha());
 }
 
 } // namespace
