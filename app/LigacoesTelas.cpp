@@ -7,6 +7,7 @@
 #include "finance/ConPrazos_f.h"
 #include "finance/ConTitulos_f.h"
 #include "finance/FilTransportadoras_f.h"
+#include "orders/ExecutaConferenciaPrecos.h"
 #include "orders/LigacoesPedido.h"
 #include "reports/DocumentoPedido.h"
 
@@ -39,6 +40,7 @@ void LigaTelasDoPedido(Compartilhados& c)
         AbreFilTransportadoras(c, campo, escreveNoCampo(campo));
     };
     l.escolhePrazos = [&c](QWidget* tela, double total) { return EscolhePrazo(c, total, tela); };
+    l.conferePrecos = [&c](QWidget*, int codigoID) { return ExecutaConferenciaPrecos(c, codigoID); };
     l.abreCadastroCliente = [&c](QWidget* tela, const QString& codCliente) {
         AbreCadastroCliente(c, tela, codCliente);
     };
