@@ -11,9 +11,10 @@
 
 namespace {
 
-// Codes asked for in one statement; a short last batch is padded with nulls so one prepared
-// statement serves every batch.
-constexpr int CodigosPorConsulta = 250;
+// Codes asked for in one statement, so a common order costs one read: within Firebird 3's 1,500
+// items of an IN list, and the codes' parameter message stays under its 64 KB even in UTF8. A
+// short last batch is padded with nulls so one prepared statement serves every batch.
+constexpr int CodigosPorConsulta = 500;
 
 QString consultaPorLote()
 {

@@ -13,14 +13,17 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString Suporte = QStringLiteral("Entre em contato com o nosso suporte");
-// Lines per EXECUTE BLOCK: its text stays far below Firebird 3's 64 KB per statement.
-constexpr int LinhasPorBloco = 40;
+// Lines per EXECUTE BLOCK: about 57 KB of text, below Firebird 3's 64 KB per statement, and a
+// parameter message of about 24 KB, below its 64 KB.
+constexpr int LinhasPorBloco = 64;
 
 // One failure of a server step, carrying the message that names it.
 struct FalhaEtapa
@@ -69,43 +72,72 @@ Linha leLinha(const fb::Comando& q)
     return linha;
 }
 
-const QStringList colunasItem = {
-    "IT_NUMPED", "IT_DESPED", "IT_CODPRO", "IT_DESC01", "IT_DESC02", "IT_DESC03", "IT_DESC04", "IT_DESC05",
-    "IT_DESC06", "IT_DESC07", "IT_DESC08", "IT_DESC09", "IT_DESC10", "IT_DESC11", "IT_DESC12", "IT_DESC13",
-    "IT_DESC17", "IT_QTDPED", "IT_PREUNI", "PEDIDO", "PEDIDO_ITEM", "IT_QTDNF", "IT_QTDOS", "IT_VLRLIQ",
-    "IT_VLRNF", "IT_VLROS", "PEDIDO_REP", "PEDIDO_ITEM_REP", "REPRESENTANTE"};
-
-// How each line column travels into the block.
-QString tipoItem(const QString& coluna)
+// CADITE_REP's columns in the order of its insert, with the type each value travels in. The
+// order's own values (the same on every line) travel once per block; the rest once per line.
+struct ColunaItem
 {
-    if (coluna == QLatin1String("IT_NUMPED") || coluna == QLatin1String("IT_CODPRO"))
-        return QStringLiteral("VARCHAR(40)");
-    if (coluna.startsWith(QLatin1String("IT_DESC")) || coluna.startsWith(QLatin1String("IT_QTD"))
-        || coluna.startsWith(QLatin1String("IT_VLR")) || coluna == QLatin1String("IT_PREUNI"))
-        return QStringLiteral("DOUBLE PRECISION");
-    return QStringLiteral("BIGINT");
+    const char* nome;
+    const char* tipo;
+    bool doPedido;
+};
+const ColunaItem colunasItem[] = {
+    {"IT_NUMPED", "VARCHAR(40)", true}, {"IT_DESPED", "INTEGER", true}, {"IT_CODPRO", "VARCHAR(40)", false},
+    {"IT_DESC01", "DOUBLE PRECISION", false}, {"IT_DESC02", "DOUBLE PRECISION", false},
+    {"IT_DESC03", "DOUBLE PRECISION", false}, {"IT_DESC04", "DOUBLE PRECISION", false},
+    {"IT_DESC05", "DOUBLE PRECISION", false}, {"IT_DESC06", "DOUBLE PRECISION", false},
+    {"IT_DESC07", "DOUBLE PRECISION", false}, {"IT_DESC08", "DOUBLE PRECISION", false},
+    {"IT_DESC09", "DOUBLE PRECISION", false}, {"IT_DESC10", "DOUBLE PRECISION", false},
+    {"IT_DESC11", "DOUBLE PRECISION", false}, {"IT_DESC12", "DOUBLE PRECISION", false},
+    {"IT_DESC13", "DOUBLE PRECISION", false}, {"IT_DESC17", "DOUBLE PRECISION", false},
+    {"IT_QTDPED", "DOUBLE PRECISION", false}, {"IT_PREUNI", "DOUBLE PRECISION", false},
+    {"PEDIDO", "BIGINT", true}, {"PEDIDO_ITEM", "BIGINT", false}, {"IT_QTDNF", "DOUBLE PRECISION", false},
+    {"IT_QTDOS", "DOUBLE PRECISION", false}, {"IT_VLRLIQ", "DOUBLE PRECISION", false},
+    {"IT_VLRNF", "DOUBLE PRECISION", false}, {"IT_VLROS", "DOUBLE PRECISION", false},
+    {"PEDIDO_REP", "BIGINT", true}, {"PEDIDO_ITEM_REP", "BIGINT", false}, {"REPRESENTANTE", "BIGINT", true},
+};
+
+// The name a value travels under: "P<column>" for the order's, "L<line>_<column>" for a line's.
+QString nomeValor(int linha, int coluna)
+{
+    return colunasItem[coluna].doPedido ? QStringLiteral("P%1").arg(coluna) : QStringLiteral("L%1_%2").arg(linha).arg(coluna);
 }
 
-// One EXECUTE BLOCK inserting `linhas` lines: a single round trip for all of them.
+// One EXECUTE BLOCK inserting `linhas` lines in a single round trip. Each line is one call of a
+// local procedure holding the insert, so the column list is written once and a line costs only
+// its values: the text stays under Firebird 3's 64 KB per statement. Names inside the block are
+// quoted so they are not taken for statement parameters.
 QString blocoDeItens(int linhas)
 {
-    QStringList declaracoes;
-    QStringList insercoes;
-    for (int l = 0; l < linhas; ++l) {
-        QStringList valores;
-        for (int col = 0; col < colunasItem.size(); ++col) {
-            const QString nome = QStringLiteral("L%1_%2").arg(l).arg(col);
-            declaracoes << nome + QLatin1Char(' ') + tipoItem(colunasItem.at(col)) + QStringLiteral(" = :") + nome;
-            // Quoted, so the block's own variables are not taken for statement parameters.
-            valores << QStringLiteral(":\"") + nome + QLatin1Char('"');
-        }
-        insercoes << QStringLiteral("  INSERT INTO CADITE_REP(") + colunasItem.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
-                         + valores.join(QLatin1Char(',')) + QStringLiteral(");");
+    QStringList entrada;
+    QStringList argumentos;
+    QStringList colunas;
+    QStringList valores;
+    constexpr int quantidade = int(std::size(colunasItem));
+    for (int col = 0; col < quantidade; ++col) {
+        if (colunasItem[col].doPedido)
+            entrada << QStringLiteral("P%1 %2=:P%1").arg(col).arg(QLatin1String(colunasItem[col].tipo));
+        argumentos << QStringLiteral("A%1 %2").arg(col).arg(QLatin1String(colunasItem[col].tipo));
+        colunas << QLatin1String(colunasItem[col].nome);
+        valores << QStringLiteral(":\"A%1\"").arg(col);
     }
-    return QStringLiteral("EXECUTE BLOCK (") + declaracoes.join(QStringLiteral(",\n")) + QStringLiteral(")\nAS\nBEGIN\n")
-           + insercoes.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
+    QStringList chamadas;
+    for (int l = 0; l < linhas; ++l) {
+        QStringList deLinha;
+        for (int col = 0; col < quantidade; ++col) {
+            const QString nome = nomeValor(l, col);
+            if (!colunasItem[col].doPedido)
+                entrada << nome + QLatin1Char(' ') + QLatin1String(colunasItem[col].tipo) + QStringLiteral("=:") + nome;
+            deLinha << QStringLiteral(":\"") + nome + QLatin1Char('"');
+        }
+        chamadas << QStringLiteral("EXECUTE PROCEDURE I(") + deLinha.join(QLatin1Char(',')) + QStringLiteral(");");
+    }
+    return QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
+           + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN INSERT INTO CADITE_REP(")
+           + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
+           + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
 }
 
+// The values of one line, by column, in the insert's order.
 QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
 {
     QList<QVariant> v;
@@ -115,7 +147,7 @@ QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
                           "DESCONTO13", "DESCONTO17"})
         v << item.value(QString::fromLatin1(d));
     const QString representante = pedido.value("COD_REPRESENTANTE").toString().trimmed();
-    v << item.value("QTDE") << item.value("PRECO") << item.value("PEDIDO") << item.value("PEDIDO_ITEM")
+    v << item.value("QTDE") << item.value("PRECO") << pedido.value("PEDIDO") << item.value("PEDIDO_ITEM")
       << item.value("QTDENF") << item.value("QTDEOS") << item.value("PRECO_LIQUIDO") << item.value("PRECONF")
       << item.value("PRECOOS") << pedido.value("PEDIDO_SRV") << item.value("PEDIDO_ITEM_SRV")
       << (representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
@@ -144,6 +176,8 @@ private:
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
     void desfazAmbas();
+    void soltaLocalPreparada();
+    bool enviadoDepoisDaRecuperacao();
 
     Compartilhados& c_;
     Mensagens& m_;
@@ -195,6 +229,32 @@ void Envio::desfazAmbas()
     }
 }
 
+// Leaves the prepared local half in limbo and lets go of the attachment that prepared it, so
+// the recovery settles it through an attachment of its own.
+void Envio::soltaLocalPreparada()
+{
+    c_.TransacaoLocal.abandona();
+    c_.dbCorvanta.fecha();
+}
+
+// A commit whose answer was lost may still have reached the server.
+bool Envio::enviadoDepoisDaRecuperacao()
+{
+    RecuperaEnviosInterrompidos(c_);
+    try {
+        fb::Comando& q = c_.ConsultaLocal;
+        q.limpa();
+        q.adiciona("SELECT STATUS FROM PEDIDOS WHERE Pedido = :Pedido");
+        q.parametro("Pedido", e_.pedido);
+        q.abre(c_.transacaoLocal());
+        const bool enviado = !q.fim() && q.campo(0).texto().trimmed() == QLatin1String("Enviado");
+        q.fecha();
+        return enviado;
+    } catch (const fb::ErroBanco&) {
+        return false;
+    }
+}
+
 QString Envio::prazos(const char* quantidade, const char* prefixo) const
 {
     QList<int> dias;
@@ -204,56 +264,61 @@ QString Envio::prazos(const char* quantidade, const char* prefixo) const
     return TextoPrazos(dias);
 }
 
+// The checks already run in the upload's server transaction: on a distant server each read
+// in a transaction of its own would pay for its start and commit as well.
 std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
 {
     VerificaServidor(c_);
     fb::Comando& q = c_.ConsultaServidor;
+    const auto para = [&](Situacao situacao, const QStringList& mensagens) {
+        q.fecha();
+        desfazAmbas();
+        for (const QString& mensagem : mensagens)
+            m_.informacao(mensagem);
+        return situacao;
+    };
     try {
+        if (!c_.TransacaoServidor.ativa())
+            c_.TransacaoServidor.inicia();
         q.limpa();
         q.adiciona("SELECT CL_SEQCLI as Cliente, CL_RAZAO, Senha");
         q.adiciona("  FROM CADCLI");
         q.adiciona(" WHERE CL_SEQCLI = :Cliente and SENHA = :Senha");
         q.parametro("Cliente", e_.codCliente);
         q.parametro("Senha", e_.senhaUsuario);
-        q.abre(c_.transacaoServidor());
+        q.abre(c_.TransacaoServidor);
         const bool achou = !q.fim();
         if (achou)
             resultado_.razaoCliente = q.campo("CL_RAZAO").texto();
         q.fecha();
-        if (!achou) {
-            m_.informacao(QStringLiteral("Usuário ou Senha não localizado"));
-            m_.informacao(Suporte);
-            return Situacao::Recusado;
-        }
+        if (!achou)
+            return para(Situacao::Recusado, {QStringLiteral("Usuário ou Senha não localizado"), Suporte});
     } catch (const fb::ErroBanco&) {
-        q.fecha();
-        m_.informacao(QStringLiteral("Verificação do Cliente não concluída"));
-        m_.informacao(Suporte);
-        return Situacao::Falhou;
+        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
     }
 
-    q.limpa();
-    q.adiciona("SELECT CT_VERSAO_CLI");
-    q.adiciona("  FROM CONTROLE");
-    q.abre(c_.transacaoServidor());
-    const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
-    q.fecha();
-    if (!versao.isEmpty() && versao != e_.versao) {
-        m_.informacao(QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização."));
-        return Situacao::Recusado;
+    try {
+        q.limpa();
+        q.adiciona("SELECT CT_VERSAO_CLI");
+        q.adiciona("  FROM CONTROLE");
+        q.abre(c_.TransacaoServidor);
+        const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
+        q.fecha();
+        if (!versao.isEmpty() && versao != e_.versao)
+            return para(Situacao::Recusado,
+                        {QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização.")});
+    } catch (const fb::ErroBanco&) {
+        return para(Situacao::Falhou, {QStringLiteral("Atualização do Pedido não concluída"), Suporte});
     }
 
     try {
         q.limpa();
         q.adiciona("SELECT current_timestamp as Data from rdb$database");
-        q.abre(c_.transacaoServidor());
+        q.abre(c_.TransacaoServidor);
         dataServidor_ = q.campo(0).dataHora();
         q.fecha();
     } catch (const fb::ErroBanco&) {
-        q.fecha();
-        m_.informacao(QStringLiteral("Verificação da Data de Atualização não concluída"));
-        m_.informacao(Suporte);
-        return Situacao::Falhou;
+        return para(Situacao::Falhou, {QStringLiteral("Verificação da Data de Atualização não concluída"), Suporte});
     }
     return std::nullopt;
 }
@@ -341,8 +406,10 @@ void Envio::insereItens()
         }
         for (int l = 0; l < linhas; ++l) {
             const QList<QVariant> valores = valoresItem(itens[inicio + std::size_t(l)], pedido_);
-            for (int col = 0; col < valores.size(); ++col)
-                bloco.parametro(QStringLiteral("L%1_%2").arg(l).arg(col), valores.at(col));
+            for (int col = 0; col < valores.size(); ++col) {
+                if (l == 0 || !colunasItem[col].doPedido)
+                    bloco.parametro(nomeValor(l, col), valores.at(col));
+            }
         }
         bloco.executa(c_.TransacaoServidor);
     }
@@ -429,18 +496,18 @@ void Envio::gravaTudo()
             c_.TransacaoServidor.rollback();
         } catch (const fb::ErroBanco&) {
         }
-        c_.TransacaoLocal.abandona();
-        try {
-            RecuperaEnviosInterrompidos(c_);
-        } catch (const fb::ErroBanco&) {
-        }
-        throw FalhaEtapa{falhaConfirmacao};
+        // A link that broke leaves a dead attachment; the recovery asks on a new one.
+        c_.dbServer.fecha();
+        soltaLocalPreparada();
+        if (!enviadoDepoisDaRecuperacao())
+            throw FalhaEtapa{falhaConfirmacao};
     }
     passa(EtapaEnvio::ServidorConfirmado);
     try {
         c_.TransacaoLocal.commit();
     } catch (const fb::ErroBanco&) {
-        c_.TransacaoLocal.abandona();
+        // The distributor has the order: the local half is settled now or at the next recovery.
+        soltaLocalPreparada();
         RecuperaEnviosInterrompidos(c_);
     }
     passa(EtapaEnvio::AmbosConfirmados);
@@ -476,7 +543,13 @@ ResultadoEnvioPedido Envio::executa()
         return sai(Situacao::Recusado);
     }
     if (unica) {
-        BuscaPrecosServidor(c_, e_.pedido);
+        try {
+            BuscaPrecosServidor(c_, e_.pedido);
+        } catch (const fb::ErroBanco& erro) {
+            // The refresh has no message of its own: the engine's text, as the default error box.
+            m_.erro(erro.texto());
+            return sai(Situacao::Falhou);
+        }
         if (!ConferePrecos(c_, m_, e_.pedido))
             return sai(Situacao::PrecosDiferentes);
         if (!m_.pergunta(QStringLiteral("Enviar Pedido No. ") + codPedido + QStringLiteral(" para ") + e_.empresaNome))
@@ -485,13 +558,9 @@ ResultadoEnvioPedido Envio::executa()
     if (const auto parada = verificaServidor())
         return sai(*parada);
 
-    const bool servidorProprio = !c_.TransacaoServidor.ativa();
-    const bool localProprio = !c_.TransacaoLocal.ativa();
-    if (servidorProprio)
-        c_.TransacaoServidor.inicia();
-    if (localProprio)
-        c_.TransacaoLocal.inicia();
     try {
+        if (!c_.TransacaoLocal.ativa())
+            c_.TransacaoLocal.inicia();
         if (!leCabecalho())
             throw FalhaEtapa{QStringLiteral("Atualização do Pedido não concluída")};
         fb::Comando& q = c_.ConsultaServidor;
@@ -547,6 +616,63 @@ std::vector<qint64> transacoesEmLimbo(Firebird::IAttachment* anexo)
     return ids;
 }
 
+struct EnvioEmLimbo
+{
+    int pedidoSrv = 0;
+    QString nomeComputador;
+};
+
+std::optional<EnvioEmLimbo> envioEmLimbo(fb::Conexao& local, qint64 id)
+{
+    fb::Comando descricao(local, QStringLiteral(
+        "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
+        " WHERE RDB$TRANSACTION_ID = :Id"));
+    descricao.parametro("Id", id);
+    fb::Transacao leitura(local, fb::Transacao::Modo::Autocommit);
+    descricao.abre(leitura);
+    const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
+    descricao.fecha();
+    static const QRegularExpression formato(
+        QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
+    const QRegularExpressionMatch m = formato.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return EnvioEmLimbo{m.captured(2).toInt(), m.captured(3)};
+}
+
+// Whether the server holds the order. A transaction still open there that wrote it (its commit
+// may be on the way) is waited for; past the lock wait this fails and the limbo stays.
+bool pedidoNoServidor(fb::Conexao& servidor, const EnvioEmLimbo& envio)
+{
+    fb::Comando q(servidor, QStringLiteral("SELECT COUNT(*) FROM CADPED_REP"
+                                           " WHERE PEDIDO_REP = :Pedido_Rep AND NOME_COMPUTADOR = :Nome"));
+    q.parametro("Pedido_Rep", envio.pedidoSrv);
+    q.parametro("Nome", envio.nomeComputador);
+    fb::Transacao leitura(servidor, fb::Transacao::Modo::Explicita, 10, fb::Transacao::Leitura::EsperaPendentes);
+    fb::TransacaoGuarda guarda(leitura);
+    q.abre(leitura);
+    const bool chegou = q.campo(0).inteiro() > 0;
+    q.fecha();
+    guarda.confirma();
+    return chegou;
+}
+
+void encerraEmLimbo(Firebird::IAttachment* anexo, qint64 id, bool confirma)
+{
+    // The engine takes a 4-byte number while it fits.
+    const qint32 curto = qint32(id);
+    const bool cabe = id <= std::numeric_limits<qint32>::max();
+    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+        Firebird::ITransaction* t =
+            cabe ? anexo->reconnectTransaction(&s, sizeof curto, reinterpret_cast<const unsigned char*>(&curto))
+                 : anexo->reconnectTransaction(&s, sizeof id, reinterpret_cast<const unsigned char*>(&id));
+        if (confirma)
+            t->commit(&s);
+        else
+            t->rollback(&s);
+    });
+}
+
 } // namespace
 
 EntradaEnvioPedido EntradaEnvioPedido::deGlobais(int pedido, Variante variante)
@@ -573,45 +699,27 @@ ResultadoEnvioPedido EnvioPedido::envia(const EntradaEnvioPedido& entrada)
 
 int RecuperaEnviosInterrompidos(Compartilhados& c)
 {
-    Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
     int resolvidos = 0;
-    for (const qint64 id : transacoesEmLimbo(anexo)) {
-        fb::Comando descricao(c.dbCorvanta, QStringLiteral(
-            "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
-            " WHERE RDB$TRANSACTION_ID = :Id"));
-        descricao.parametro("Id", id);
-        fb::Transacao leitura(c.dbCorvanta, fb::Transacao::Modo::Autocommit);
-        descricao.abre(leitura);
-        const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
-        descricao.fecha();
-        static const QRegularExpression formato(
-            QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
-        const QRegularExpressionMatch m = formato.match(texto);
-        if (!m.hasMatch())
-            continue; // not an upload's: someone else resolves it
-
-        fb::Comando q(c.dbServer, QStringLiteral("SELECT COUNT(*) FROM CADPED_REP"
-                                                 " WHERE PEDIDO_REP = :Pedido_Rep AND NOME_COMPUTADOR = :Nome"));
-        q.parametro("Pedido_Rep", m.captured(2).toInt());
-        q.parametro("Nome", m.captured(3));
-        fb::Transacao servidor(c.dbServer, fb::Transacao::Modo::Autocommit);
-        q.abre(servidor);
-        const bool chegou = q.campo(0).inteiro() > 0;
-        q.fecha();
-
-        // The engine takes a 4-byte number while it fits.
-        const qint32 curto = qint32(id);
-        const bool cabe = id <= std::numeric_limits<qint32>::max();
-        fb::chama([&](Firebird::ThrowStatusWrapper& s) {
-            Firebird::ITransaction* t =
-                cabe ? anexo->reconnectTransaction(&s, sizeof curto, reinterpret_cast<const unsigned char*>(&curto))
-                     : anexo->reconnectTransaction(&s, sizeof id, reinterpret_cast<const unsigned char*>(&id));
-            if (chegou)
-                t->commit(&s);
-            else
-                t->rollback(&s);
-        });
-        ++resolvidos;
+    try {
+        Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
+        for (const qint64 id : transacoesEmLimbo(anexo)) {
+            const std::optional<EnvioEmLimbo> envio = envioEmLimbo(c.dbCorvanta, id);
+            if (!envio)
+                continue; // not an upload's: someone else resolves it
+            bool chegou = false;
+            try {
+                chegou = pedidoNoServidor(c.dbServer, *envio);
+            } catch (const fb::ErroBanco&) {
+                // The server cannot be asked now (or a link that broke leaves a dead attachment):
+                // every limbo waits for the next call, which connects afresh.
+                c.dbServer.fecha();
+                break;
+            }
+            encerraEmLimbo(anexo, id, chegou);
+            ++resolvidos;
+        }
+    } catch (const fb::ErroBanco&) {
+        // Quiet by design: start-up and every upload call it again.
     }
     return resolvidos;
 }

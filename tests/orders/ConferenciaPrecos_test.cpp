@@ -4,6 +4,8 @@
 #include "support/MensagensTeste.h"
 #include "support/Rig.h"
 #include "sync/ApoioBanco.h"
+#include "tests/orders/EnvioPedidoTeste.h"
+#include "tests/sync/ProxyTcp.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,25 @@ TEST_F(ConferenciaComServidor, BuscaTodosOsPrecosDeUmPedidoGrandeEConfere)
     EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 600")).toDouble(), 10.0);
     EXPECT_TRUE(ConferePrecos(c, mensagens, 1));
     EXPECT_TRUE(mensagens.textos().isEmpty());
+}
+
+// A per-line refresh would send at least one request per line; this one sends the same few
+// whatever the size of the order.
+TEST_F(ConferenciaComServidor, RefreshOfALargeOrderNeedsAFewRequestsOnly)
+{
+    ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
+    c.dbServer.defineBanco(pedidoTeste::viaPorta(servidor.localizacao(), proxy.porta()));
+    inicia();
+    for (int p = 1; p <= 500; ++p) {
+        produto(p, 10.0, 0, true, 11.0, 0);
+        linha(p, 10.0, "1");
+    }
+    grava();
+    c.dbServer.abre();
+    const int antes = proxy.pedacosDosClientes();
+    BuscaPrecosServidor(c, 1);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 8);
+    EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO = 11")).toInt(), 500);
 }
 
 TEST_F(ConferenciaComServidor, PrimeiraLinhaDiferenteDaAsDuasMensagensDaSuaTabela)
