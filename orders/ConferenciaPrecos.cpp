@@ -2,6 +2,7 @@
 
 #include "data/Compartilhados.h"
 #include "data/Mensagens.h"
+#include "data/fb/Decimal.h"
 
 #include <QHash>
 #include <QStringList>
@@ -31,6 +32,21 @@ struct PrecoServidor
     QVariant promocao;
 };
 
+// Equal as the local columns store them (nulls equal only to nulls). A rounding that differs
+// only costs an update that was not needed.
+bool mesmoPreco(const PrecoServidor& servidor, const PrecoServidor& local)
+{
+    const auto real = [](const QVariant& v) {
+        return v.userType() == qMetaTypeId<fb::Decimal>() ? v.value<fb::Decimal>().paraDouble() : v.toDouble();
+    };
+    const auto igual = [&](const QVariant& a, const QVariant& b) {
+        if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
+            return (!a.isValid() || a.isNull()) == (!b.isValid() || b.isNull());
+        return real(a) == real(b);
+    };
+    return igual(servidor.preco, local.preco) && igual(servidor.promocao, local.promocao);
+}
+
 } // namespace
 
 bool LinhaConfere(const PrecoLinha& linha, bool comparaPreco)
@@ -47,17 +63,20 @@ bool LinhaConfere(const PrecoLinha& linha, bool comparaPreco)
 void BuscaPrecosServidor(Compartilhados& c, int pedido)
 {
     QStringList codigos;
+    QHash<QString, PrecoServidor> locais;
     {
         fb::Comando& q = c.ConsultaLocal;
         q.limpa();
-        q.adiciona("SELECT p.COD_PRODUTO, p.Produto");
+        q.adiciona("SELECT p.COD_PRODUTO, p.Produto, p.PRECO, p.PROMOCAO");
         q.adiciona("  FROM PRODUTOS p");
         q.adiciona(" INNER JOIN PEDIDOS_ITENS pi");
         q.adiciona("    ON p.Produto = pi.Produto");
         q.adiciona(" WHERE PEDIDO = :Pedido");
         q.parametro("Pedido", pedido);
-        for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo())
+        for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo()) {
             codigos << q.campo("COD_PRODUTO").texto();
+            locais.insert(codigos.last(), {q.campo("PRECO").valor(), q.campo("PROMOCAO").valor()});
+        }
         q.fecha();
     }
     codigos.removeDuplicates();
@@ -75,14 +94,19 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
                 const qsizetype n = inicio + i;
                 servidor.parametro(QStringLiteral("C%1").arg(i), n < codigos.size() ? QVariant(codigos.at(n)) : QVariant());
             }
-            for (servidor.abre(leitura); !servidor.fim(); servidor.proximo())
-                precos.insert(servidor.campo("PR_CODPRO").texto(),
-                              {servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()});
+            for (servidor.abre(leitura); !servidor.fim(); servidor.proximo()) {
+                const PrecoServidor preco{servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()};
+                // Writing back the prices a product already has changes nothing: skipped.
+                if (!mesmoPreco(preco, locais.value(servidor.campo("PR_CODPRO").texto())))
+                    precos.insert(servidor.campo("PR_CODPRO").texto(), preco);
+            }
             servidor.fecha();
         }
         guarda.confirma();
     }
     servidor.limpa();
+    if (precos.isEmpty())
+        return;
 
     // All of the order's products change together or none does.
     const bool propria = !c.TransacaoLocal.ativa();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -102,10 +103,20 @@ QString nomeValor(int linha, int coluna)
     return colunasItem[coluna].doPedido ? QStringLiteral("P%1").arg(coluna) : QStringLiteral("L%1_%2").arg(linha).arg(coluna);
 }
 
-// One EXECUTE BLOCK inserting `linhas` lines in a single round trip. Each line is one call of a
-// local procedure holding the insert, so the column list is written once and a line costs only
-// its values: the text stays under Firebird 3's 64 KB per statement. Names inside the block are
-// quoted so they are not taken for statement parameters.
+// A line whose PEDIDO_ITEM is null is a spare call of the last block and inserts nothing.
+int colunaDaLinha()
+{
+    for (int col = 0; col < int(std::size(colunasItem)); ++col) {
+        if (QLatin1String(colunasItem[col].nome) == QLatin1String("PEDIDO_ITEM"))
+            return col;
+    }
+    return -1;
+}
+
+// One EXECUTE BLOCK inserting up to `linhas` lines in a single round trip. Each line is one call
+// of a local procedure holding the insert, so the column list is written once and a line costs
+// only its values: the text stays under Firebird 3's 64 KB per statement. Names inside the block
+// are quoted so they are not taken for statement parameters.
 QString blocoDeItens(int linhas)
 {
     QStringList entrada;
@@ -132,7 +143,7 @@ QString blocoDeItens(int linhas)
         chamadas << QStringLiteral("EXECUTE PROCEDURE I(") + deLinha.join(QLatin1Char(',')) + QStringLiteral(");");
     }
     return QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
-           + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN INSERT INTO CADITE_REP(")
+           + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN IF (:\"A%1\" IS NOT NULL) THEN INSERT INTO CADITE_REP(").arg(colunaDaLinha())
            + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
            + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
 }
@@ -171,7 +182,7 @@ private:
     bool leCabecalho();
     std::optional<Situacao> verificaServidor();
     void gravaTudo();
-    void insereCabecalho(const QDateTime& quando);
+    int gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem);
     void insereItens();
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
@@ -323,7 +334,10 @@ std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
     return std::nullopt;
 }
 
-void Envio::insereCabecalho(const QDateTime& quando)
+// The header, the access row and the counters in one EXECUTE BLOCK: one round trip where three
+// statements would each pay a prepare and an execute. ETAPA tells which of them failed, so each
+// keeps its own message; the caller then rolls the whole transaction back.
+int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem)
 {
     const bool clienteNovo = pedido_.value("CN").toString().trimmed() == QLatin1String("T");
     QStringList colunas = {"PD_NUMPED", "PD_DESPED", "TIPO", "PD_CODCLI", "PD_VLRTOT", "PD_DATPED", "PD_CODVEN",
@@ -337,12 +351,36 @@ void Envio::insereCabecalho(const QDateTime& quando)
         colunas << colunasClienteNovo;
     colunas << QStringLiteral("CN");
 
-    fb::Comando& q = c_.ConsultaServidor;
-    q.limpa();
-    QStringList parametros;
+    const QStringList colunasAcesso = {"CLIENTE", "DATA", "QTDE_PEDIDOS", "VERSAO", "OBS", "NOME_COMPUTADOR",
+                                       "REPRESENTANTE", "V_PRODUTOS", "TIPO"};
+    QStringList entrada;
+    QStringList cabecalho;
+    QStringList acesso;
+    const auto declara = [&](const QString& prefixo, const char* tabela, const QString& coluna) {
+        const QString nome = prefixo + coluna;
+        entrada << nome + QStringLiteral(" TYPE OF COLUMN ") + QLatin1String(tabela) + QLatin1Char('.') + coluna
+                       + QStringLiteral("=:") + nome;
+        return QStringLiteral(":\"") + nome + QLatin1Char('"');
+    };
     for (const QString& coluna : colunas)
-        parametros << QLatin1Char(':') + coluna;
-    q.adiciona("INSERT INTO CADPED_REP(" + colunas.join(QLatin1Char(',')) + ") VALUES(" + parametros.join(QLatin1Char(',')) + ")");
+        cabecalho << declara(QStringLiteral("H_"), "CADPED_REP", coluna);
+    for (const QString& coluna : colunasAcesso)
+        acesso << declara(QStringLiteral("V_"), "CADVEN_ACESSO", coluna);
+    const QString pedidoSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_SRV"));
+    const QString itemSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_ITEM_SRV"));
+    const QString seqCli = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("CL_SEQCLI"));
+
+    fb::Comando& q = c_.ConsultaServidor;
+    q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")RETURNS(ETAPA INTEGER)AS\nBEGIN\n")
+                + QStringLiteral("ETAPA=1;\nINSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
+                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA=2;\nINSERT INTO CADVEN_ACESSO (")
+                + colunasAcesso.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (") + acesso.join(QStringLiteral(", "))
+                + QStringLiteral(");\nETAPA=3;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
+                + itemSrv + QStringLiteral("\n WHERE CL_SEQCLI = ") + seqCli
+                + QStringLiteral(";\nETAPA=0;\nSUSPEND;\nWHEN ANY DO SUSPEND;\nEND"));
+    const auto parametro = [&](const char* prefixo, const QString& coluna, const QVariant& valor) {
+        q.parametro(QLatin1String(prefixo) + coluna, valor);
+    };
 
     QString conPag = prazos("N_PARCELAS", "PRAZO");
     if (pedido_.value("AVISTA").toString().trimmed() == QLatin1String("T")
@@ -350,36 +388,48 @@ void Envio::insereCabecalho(const QDateTime& quando)
         conPag = QStringLiteral("AV");
     const QString transportadora = pedido_.value("COD_TRANSPORTADORA").toString().trimmed();
 
-    q.parametro("PD_NUMPED", pedido_.value("COD_PEDIDO").toString());
-    q.parametro("PD_DESPED", 1);
-    q.parametro("TIPO", QStringLiteral("C"));
-    q.parametro("PD_CODCLI", clienteNovo ? QString() : pedido_.value("COD_CLIENTE").toString());
-    q.parametro("PD_VLRTOT", pedido_.value("V_PRODUTOS"));
-    q.parametro("PD_DATPED", segundos(pedido_.value("EMISSAO").toDateTime()));
-    q.parametro("PD_CODVEN", textoOuNulo(pedido_.value("COD_REPRESENTANTE").toString()));
-    q.parametro("PD_CODTRA", transportadora.isEmpty() ? QStringLiteral("0") : transportadora);
-    q.parametro("PD_CODFAT", pedido_.value("CEP"));
-    q.parametro("PD_OBS", pedido_.value("OBS"));
-    q.parametro("PD_STATUS", clienteNovo ? QStringLiteral("CADASTRO") : QStringLiteral("EXTERNO"));
-    q.parametro("PD_JALIST", QStringLiteral("N"));
-    q.parametro("PD_CODTEL", 0);
-    q.parametro("PD_COTACAO", flag(pedido_.value("COTACAO")));
-    q.parametro("PEDIDO", pedido_.value("PEDIDO"));
-    q.parametro("PD_CONPAG", conPag);
-    q.parametro("PD_CONDPAGOS", prazos("N_PARCELASOS", "PRAZOOS"));
-    q.parametro("PD_COMPLEMENTO", flag(pedido_.value("COMPLEMENTO")));
-    q.parametro("PD_RETIRA", flag(pedido_.value("RETIRA")));
-    q.parametro("PD_PICADO", flag(pedido_.value("PICADO")));
-    q.parametro("PD_ENVIADO", segundos(quando));
-    q.parametro("PD_TIPOFRETE", pedido_.value("TIPO_FRETE"));
-    q.parametro("PEDIDO_REP", pedido_.value("PEDIDO_SRV"));
-    q.parametro("NOME_COMPUTADOR", pedido_.value("NOME_COMPUTADOR"));
+    parametro("H_", QStringLiteral("PD_NUMPED"), pedido_.value("COD_PEDIDO").toString());
+    parametro("H_", QStringLiteral("PD_DESPED"), 1);
+    parametro("H_", QStringLiteral("TIPO"), QStringLiteral("C"));
+    parametro("H_", QStringLiteral("PD_CODCLI"), clienteNovo ? QString() : pedido_.value("COD_CLIENTE").toString());
+    parametro("H_", QStringLiteral("PD_VLRTOT"), pedido_.value("V_PRODUTOS"));
+    parametro("H_", QStringLiteral("PD_DATPED"), segundos(pedido_.value("EMISSAO").toDateTime()));
+    parametro("H_", QStringLiteral("PD_CODVEN"), textoOuNulo(pedido_.value("COD_REPRESENTANTE").toString()));
+    parametro("H_", QStringLiteral("PD_CODTRA"), transportadora.isEmpty() ? QStringLiteral("0") : transportadora);
+    parametro("H_", QStringLiteral("PD_CODFAT"), pedido_.value("CEP"));
+    parametro("H_", QStringLiteral("PD_OBS"), pedido_.value("OBS"));
+    parametro("H_", QStringLiteral("PD_STATUS"), clienteNovo ? QStringLiteral("CADASTRO") : QStringLiteral("EXTERNO"));
+    parametro("H_", QStringLiteral("PD_JALIST"), QStringLiteral("N"));
+    parametro("H_", QStringLiteral("PD_CODTEL"), 0);
+    parametro("H_", QStringLiteral("PD_COTACAO"), flag(pedido_.value("COTACAO")));
+    parametro("H_", QStringLiteral("PEDIDO"), pedido_.value("PEDIDO"));
+    parametro("H_", QStringLiteral("PD_CONPAG"), conPag);
+    parametro("H_", QStringLiteral("PD_CONDPAGOS"), prazos("N_PARCELASOS", "PRAZOOS"));
+    parametro("H_", QStringLiteral("PD_COMPLEMENTO"), flag(pedido_.value("COMPLEMENTO")));
+    parametro("H_", QStringLiteral("PD_RETIRA"), flag(pedido_.value("RETIRA")));
+    parametro("H_", QStringLiteral("PD_PICADO"), flag(pedido_.value("PICADO")));
+    parametro("H_", QStringLiteral("PD_ENVIADO"), segundos(quando));
+    parametro("H_", QStringLiteral("PD_TIPOFRETE"), pedido_.value("TIPO_FRETE"));
+    parametro("H_", QStringLiteral("PEDIDO_REP"), pedido_.value("PEDIDO_SRV"));
+    parametro("H_", QStringLiteral("NOME_COMPUTADOR"), pedido_.value("NOME_COMPUTADOR"));
     if (clienteNovo) {
         for (const QString& coluna : colunasClienteNovo)
-            q.parametro(coluna, pedido_.value(coluna));
+            parametro("H_", coluna, pedido_.value(coluna));
     }
-    q.parametro("CN", clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
-    q.executa(c_.TransacaoServidor);
+    parametro("H_", QStringLiteral("CN"), clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
+    const QList<QVariant> valoresAcesso = {e_.codCliente, segundos(quando), 1, e_.versao,
+                                           QStringLiteral("Envio de Pedido - Teste 12/05/2023"), e_.nomeComputador,
+                                           e_.representante, pedido_.value("V_PRODUTOS"), QStringLiteral("C")};
+    for (int i = 0; i < colunasAcesso.size(); ++i)
+        parametro("V_", colunasAcesso.at(i), valoresAcesso.at(i));
+    parametro("C_", QStringLiteral("PEDIDO_SRV"), geradorPedido);
+    parametro("C_", QStringLiteral("PEDIDO_ITEM_SRV"), geradorItem);
+    parametro("C_", QStringLiteral("CL_SEQCLI"), e_.codCliente);
+    // A block that returns a value is a select to the engine: its one row carries ETAPA.
+    q.abre(c_.TransacaoServidor);
+    const int etapa = q.fim() ? 1 : q.campo(0).inteiro();
+    q.limpa();
+    return etapa;
 }
 
 void Envio::insereItens()
@@ -396,19 +446,19 @@ void Envio::insereItens()
         itens.push_back(leLinha(q));
     q.fecha();
 
-    fb::Comando bloco(c_.dbServer);
-    int preparado = -1;
-    for (std::size_t inicio = 0; inicio < itens.size(); inicio += LinhasPorBloco) {
-        const int linhas = int(qMin<std::size_t>(LinhasPorBloco, itens.size() - inicio));
-        if (linhas != preparado) {
-            bloco.defineSql(blocoDeItens(linhas));
-            preparado = linhas;
-        }
+    if (itens.empty())
+        return;
+    // One block size for the whole order, so the server compiles one statement: the order's
+    // size rounded up to a power of two, at most LinhasPorBloco.
+    const int linhas = int(std::min<std::size_t>(LinhasPorBloco, std::bit_ceil(itens.size())));
+    fb::Comando bloco(c_.dbServer, blocoDeItens(linhas));
+    for (std::size_t inicio = 0; inicio < itens.size(); inicio += std::size_t(linhas)) {
         for (int l = 0; l < linhas; ++l) {
-            const QList<QVariant> valores = valoresItem(itens[inicio + std::size_t(l)], pedido_);
-            for (int col = 0; col < valores.size(); ++col) {
+            const std::size_t n = inicio + std::size_t(l);
+            const QList<QVariant> valores = n < itens.size() ? valoresItem(itens[n], pedido_) : QList<QVariant>();
+            for (int col = 0; col < int(std::size(colunasItem)); ++col) {
                 if (l == 0 || !colunasItem[col].doPedido)
-                    bloco.parametro(nomeValor(l, col), valores.at(col));
+                    bloco.parametro(nomeValor(l, col), valores.value(col));
             }
         }
         bloco.executa(c_.TransacaoServidor);
@@ -428,7 +478,7 @@ void Envio::gravaTudo()
     };
     const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
 
-    etapa(falhaPedido, [&] { insereCabecalho(T); });
+    // The local steps first: the server's writes then go in as few round trips as they can.
     etapa(falhaPedido, [&] {
         fb::Comando& q = c_.ConsultaLocal2;
         q.limpa();
@@ -439,23 +489,6 @@ void Envio::gravaTudo()
         q.parametro("Enviado", T);
         q.parametro("Pedido", e_.pedido);
         q.executa(c_.TransacaoLocal);
-    });
-    etapa(falhaPedido, [&] { insereItens(); });
-    etapa(QStringLiteral("Data de Atualização no Servidor não concluída"), [&] {
-        fb::Comando& q = c_.ConsultaServidor;
-        q.limpa();
-        q.adiciona("INSERT INTO CADVEN_ACESSO (CLIENTE, DATA, QTDE_PEDIDOS, VERSAO, OBS, NOME_COMPUTADOR, REPRESENTANTE, V_PRODUTOS, TIPO)");
-        q.adiciona("VALUES (:Cliente, :Data, :Qtde_Pedidos, :Versao, :Obs, :Nome_Computador, :Representante, :V_Produtos, :Tipo)");
-        q.parametro("Cliente", e_.codCliente);
-        q.parametro("Data", segundos(T));
-        q.parametro("Qtde_Pedidos", 1);
-        q.parametro("Versao", e_.versao);
-        q.parametro("Obs", QStringLiteral("Envio de Pedido - Teste 12/05/2023"));
-        q.parametro("Nome_Computador", e_.nomeComputador);
-        q.parametro("Representante", e_.representante);
-        q.parametro("V_Produtos", pedido_.value("V_PRODUTOS"));
-        q.parametro("Tipo", QStringLiteral("C"));
-        q.executa(c_.TransacaoServidor);
     });
     QVariant geradorPedido, geradorItem;
     etapa(QStringLiteral("Verificação do ID do Pedido não concluída"), [&] {
@@ -468,16 +501,19 @@ void Envio::gravaTudo()
         geradorItem = q.campo("PEDIDO_ITEM").valor();
         q.fecha();
     });
-    etapa(QStringLiteral("Atualização do ID do Cliente não concluída"), [&] {
-        fb::Comando& q = c_.ConsultaServidor;
-        q.limpa();
-        q.adiciona("UPDATE CADCLI SET PEDIDO_SRV = :PEDIDO_SRV, PEDIDO_ITEM_SRV = :PEDIDO_ITEM_SRV");
-        q.adiciona(" WHERE CL_SEQCLI = :Cliente");
-        q.parametro("PEDIDO_SRV", geradorPedido);
-        q.parametro("PEDIDO_ITEM_SRV", geradorItem);
-        q.parametro("Cliente", e_.codCliente);
-        q.executa(c_.TransacaoServidor);
-    });
+    etapa(falhaPedido, [&] { insereItens(); });
+    int etapaFalha = 0;
+    etapa(falhaPedido, [&] { etapaFalha = gravaFechamento(T, geradorPedido, geradorItem); });
+    switch (etapaFalha) {
+    case 0:
+        break;
+    case 2:
+        throw FalhaEtapa{QStringLiteral("Data de Atualização no Servidor não concluída")};
+    case 3:
+        throw FalhaEtapa{QStringLiteral("Atualização do ID do Cliente não concluída")};
+    default:
+        throw FalhaEtapa{falhaPedido};
+    }
     passa(EtapaEnvio::ServidorGravado);
 
     // Local prepared first, server committed, local committed: no order "Enviado" here that

@@ -7,6 +7,7 @@
 #include "data/Compartilhados.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
+#include "data/Recursos.h"
 #include "data/fb/Motor.h"
 #include "orders/ConferenciaPrecos.h"
 #include "orders/EnvioPedido.h"
@@ -58,6 +59,7 @@ void imprime(const char* nome, std::vector<Medida> medidas, double meta)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    iniciaRecursos();
     const QStringList args = app.arguments();
     const int repeticoes = args.size() > 1 ? args.at(1).toInt() : 5;
     const int linhas = args.size() > 2 ? args.at(2).toInt() : 500;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -189,6 +190,11 @@ private:
                 ::close(servidor);
             return;
         }
+        // Small pieces go out at once, as the client and the server send them: a relay that
+        // waits to fill packets would add delays of its own to every round trip.
+        const int sim = 1;
+        ::setsockopt(cliente, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
+        ::setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
         pares.push_back({cliente, servidor, {}, {}});
     }
 
