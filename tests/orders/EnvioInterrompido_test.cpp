@@ -131,6 +131,14 @@ TEST_F(EnvioInterrompido, LinkCutBeforeTheServerCommitLeavesTheOrderUnsent)
     EXPECT_EQ(envio.envia(entrada).situacao, Situacao::Falhou);
     EXPECT_EQ(m.textos(), (QStringList{Pergunta, QStringLiteral("Atualização não concluída"), Suporte}));
 
+    // While the server cannot be reached the recovery settles nothing, quietly.
+    Compartilhados semServidor;
+    semServidor.dbCorvanta.defineBanco(local.caminho());
+    semServidor.dbServer.defineBanco(Globais::atual().BancoServidor);
+    semServidor.dbServer.defineSenha(Rig::instancia().fbSenha());
+    EXPECT_EQ(RecuperaEnviosInterrompidos(semServidor), 0);
+    semServidor.dbCorvanta.fecha();
+
     Globais::atual().BancoServidor = Globais::atual().BancoServidorAlternativo = servidor.localizacao();
     confereDesfechoEReenvio({1, false});
 }

@@ -5,6 +5,7 @@
 #include "support/PlataformaTeste.h"
 #include "support/Rig.h"
 #include "tests/orders/EnvioPedidoCenario.h"
+#include "tests/sync/ProxyTcp.h"
 
 #include <gtest/gtest.h>
 
@@ -263,11 +264,20 @@ protected:
     int linhas() const override { return 500; }
 };
 
+// Through a relay that counts what the client sends: a line-by-line upload would send at least
+// one request per line.
 TEST_F(EnvioPedidoGrande, QuinhentasLinhasChegamTodas)
 {
+    ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
+    Globais::atual().BancoServidor = Globais::atual().BancoServidorAlternativo =
+        pedidoTeste::viaPorta(servidor.localizacao(), proxy.porta());
+    c.dbServer.defineBanco(Globais::atual().BancoServidor);
+    c.dbServer.abre();
     MensagensTeste m;
     m.respondePergunta(true);
+    const int antes = proxy.pedacosDosClientes();
     EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 60);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }
