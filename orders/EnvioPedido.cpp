@@ -279,7 +279,16 @@ QString Envio::prazos(const char* quantidade, const char* prefixo) const
 // in a transaction of its own would pay for its start and commit as well.
 std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
 {
-    VerificaServidor(c_);
+    // Starting the transaction attaches to the location in use; only when that cannot be reached
+    // does the probe run, falling back to the alternate location. Probing a location that works
+    // would cost five round trips more.
+    if (!c_.TransacaoServidor.ativa()) {
+        try {
+            c_.TransacaoServidor.inicia();
+        } catch (const fb::ErroBanco&) {
+            VerificaServidor(c_);
+        }
+    }
     fb::Comando& q = c_.ConsultaServidor;
     const auto para = [&](Situacao situacao, const QStringList& mensagens) {
         q.fecha();

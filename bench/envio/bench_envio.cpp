@@ -131,8 +131,14 @@ int main(int argc, char** argv)
             if (r.situacao != ResultadoEnvioPedido::Situacao::Enviado)
                 qFatal("o envio não terminou: %s", qPrintable(mensagens.ultima));
         };
-        imprime("envio (após gravar o pedido)", mede(desfazEnvio, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 1.5);
-        imprime("envio com conferência (lista)", mede(desfazEnvio, [&] { envia(EntradaEnvioPedido::Variante::Unica); }), 1.8);
+        // As a worker runs it: a connection of its own, opened by the upload.
+        const auto desfazEFecha = [&] {
+            desfazEnvio();
+            c.dbServer.fecha();
+        };
+        imprime("envio (após gravar o pedido)", mede(desfazEFecha, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 1.5);
+        imprime("envio com conferência (lista)", mede(desfazEFecha, [&] { envia(EntradaEnvioPedido::Variante::Unica); }), 1.8);
+        imprime("envio, conexão já aberta", mede(desfazEnvio, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 1.5);
     }
     fb::encerraMotor();
     return 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(LinhaConfere, RegraDeUmLadoComToleranciaETabela)
+TEST(LinhaConfere, OneSidedRuleWithToleranceAndTable)
 {
     const struct { PrecoLinha linha; bool comparaPreco; bool confere; const char* caso; } casos[] = {
         {{10.00, "1", 10.05, 0}, true, true, "5 cents up still matches"},
@@ -91,7 +91,7 @@ protected:
     fb::Transacao servidor_{c.dbServer};
 };
 
-TEST_F(ConferenciaComServidor, BuscaTodosOsPrecosDeUmPedidoGrandeEConfere)
+TEST_F(ConferenciaComServidor, RefreshesEveryPriceOfALargeOrderAndMatches)
 {
     // More products than one server query asks for, and one the server no longer has.
     inicia();
@@ -127,7 +127,7 @@ TEST_F(ConferenciaComServidor, RefreshOfALargeOrderNeedsAFewRequestsOnly)
     EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO = 11")).toInt(), 500);
 }
 
-TEST_F(ConferenciaComServidor, PrimeiraLinhaDiferenteDaAsDuasMensagensDaSuaTabela)
+TEST_F(ConferenciaComServidor, FirstMismatchedLineGivesTheTwoMessagesOfItsTable)
 {
     const struct { double promocaoServidor; const char* primeira; } casos[] = {
         {0, "Existem Produtos no Pedido com valores diferentes da Tabela Atual"},

@@ -16,14 +16,14 @@ using Situacao = ResultadoEnvioPedido::Situacao;
 using pedidoTeste::Pergunta;
 using pedidoTeste::Sucesso;
 
-TEST(TextoPrazos, TresDigitosSeparadosPorBarra)
+TEST(TextoPrazos, ThreeDigitsJoinedBySlash)
 {
     EXPECT_EQ(TextoPrazos({28, 56}), QStringLiteral("028/056"));
     EXPECT_EQ(TextoPrazos({30, 60, 90}), QStringLiteral("030/060/090"));
     EXPECT_EQ(TextoPrazos({}), QString());
 }
 
-TEST_F(EnvioPedidoTeste, GravaCabecalhoLinhasAcessoEContadoresEMarcaEnviado)
+TEST_F(EnvioPedidoTeste, WritesHeaderLinesAccessRowAndCountersAndMarksSent)
 {
     MensagensTeste m;
     m.respondePergunta(true);
@@ -60,7 +60,7 @@ TEST_F(EnvioPedidoTeste, GravaCabecalhoLinhasAcessoEContadoresEMarcaEnviado)
     EXPECT_EQ(noServidor("CADPED_REP"), 1);
 }
 
-TEST_F(EnvioPedidoTeste, RecusasAntesDeGravarDeixamTudoComoEstava)
+TEST_F(EnvioPedidoTeste, RefusalsBeforeWritingLeaveEverythingAsItWas)
 {
     struct Caso
     {
@@ -107,7 +107,7 @@ TEST_F(EnvioPedidoTeste, RecusasAntesDeGravarDeixamTudoComoEstava)
     EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
 }
 
-TEST_F(EnvioPedidoTeste, PedidoJaNoServidorDesteComputadorNaoEGravadoDeNovo)
+TEST_F(EnvioPedidoTeste, OrderAlreadyOnTheServerFromThisStationIsNotWrittenAgain)
 {
     const int pedidoSrv = apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = 10")).toInt();
     apoio::executa(c.dbServer, {QStringLiteral("INSERT INTO CADPED_REP (PD_NUMPED, PD_CODCLI, PEDIDO_REP, NOME_COMPUTADOR)"
@@ -120,6 +120,23 @@ TEST_F(EnvioPedidoTeste, PedidoJaNoServidorDesteComputadorNaoEGravadoDeNovo)
     EXPECT_EQ(noServidor("CADPED_REP"), 1);
     EXPECT_EQ(noServidor("CADITE_REP"), 0);
     EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
+}
+
+TEST_F(EnvioPedidoTeste, UnreachableServerLocationFallsBackToTheAlternate)
+{
+    ProxyTcp desligado(pedidoTeste::portaDe(servidor.localizacao()));
+    desligado.corta();
+    const QString inalcancavel = pedidoTeste::viaPorta(servidor.localizacao(), desligado.porta());
+    Globais::atual().BancoServidor = inalcancavel;
+    c.dbServer.defineBanco(inalcancavel);
+    entrada.variante = EntradaEnvioPedido::Variante::Digitacao;
+    entrada.clienteTela = 5;
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_EQ(m.textos(), (QStringList{QStringLiteral("Enviar Pedido para CASTOVA"), Sucesso}));
+    EXPECT_EQ(c.dbServer.parametros().banco, servidor.localizacao());
+    EXPECT_EQ(noServidor("CADPED_REP"), 1);
 }
 
 TEST_F(EnvioPedidoTeste, NewCustomerAndCashOrderRowsOnTheServer)
@@ -210,7 +227,7 @@ struct Parada
     EtapaEnvio etapa;
 };
 
-TEST_F(EnvioPedidoTeste, ParadaEntreAsConfirmacoesTerminaEnviadaUmaVezOuDigitadaEReenviavel)
+TEST_F(EnvioPedidoTeste, StopBetweenTheCommitsEndsSentOnceOrUnsentAndResendable)
 {
     const struct { EtapaEnvio etapa; const char* statusDepois; int noServidorDepois; } casos[] = {
         {EtapaEnvio::ServidorGravado, "Digitado", 0},
@@ -266,7 +283,7 @@ protected:
 
 // Through a relay that counts what the client sends: a line-by-line upload would send at least
 // one request per line.
-TEST_F(EnvioPedidoGrande, QuinhentasLinhasChegamTodas)
+TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
 {
     ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
     Globais::atual().BancoServidor = Globais::atual().BancoServidorAlternativo =
