@@ -2,6 +2,7 @@
 
 #include "data/Compartilhados.h"
 #include "data/Mensagens.h"
+#include "data/fb/Decimal.h"
 
 #include <QHash>
 #include <QStringList>
@@ -11,9 +12,10 @@
 
 namespace {
 
-// Codes asked for in one statement; a short last batch is padded with nulls so one prepared
-// statement serves every batch.
-constexpr int CodigosPorConsulta = 250;
+// Codes asked for in one statement, so a common order costs one read: within Firebird 3's 1,500
+// items of an IN list, and the codes' parameter message stays under its 64 KB even in UTF8. A
+// short last batch is padded with nulls so one prepared statement serves every batch.
+constexpr int CodigosPorConsulta = 500;
 
 QString consultaPorLote()
 {
@@ -29,6 +31,21 @@ struct PrecoServidor
     QVariant preco;
     QVariant promocao;
 };
+
+// Equal as the local columns store them (nulls equal only to nulls). A rounding that differs
+// only costs an update that was not needed.
+bool mesmoPreco(const PrecoServidor& servidor, const PrecoServidor& local)
+{
+    const auto real = [](const QVariant& v) {
+        return v.userType() == qMetaTypeId<fb::Decimal>() ? v.value<fb::Decimal>().paraDouble() : v.toDouble();
+    };
+    const auto igual = [&](const QVariant& a, const QVariant& b) {
+        if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
+            return (!a.isValid() || a.isNull()) == (!b.isValid() || b.isNull());
+        return real(a) == real(b);
+    };
+    return igual(servidor.preco, local.preco) && igual(servidor.promocao, local.promocao);
+}
 
 } // namespace
 
@@ -46,17 +63,20 @@ bool LinhaConfere(const PrecoLinha& linha, bool comparaPreco)
 void BuscaPrecosServidor(Compartilhados& c, int pedido)
 {
     QStringList codigos;
+    QHash<QString, PrecoServidor> locais;
     {
         fb::Comando& q = c.ConsultaLocal;
         q.limpa();
-        q.adiciona("SELECT p.COD_PRODUTO, p.Produto");
+        q.adiciona("SELECT p.COD_PRODUTO, p.Produto, p.PRECO, p.PROMOCAO");
         q.adiciona("  FROM PRODUTOS p");
         q.adiciona(" INNER JOIN PEDIDOS_ITENS pi");
         q.adiciona("    ON p.Produto = pi.Produto");
         q.adiciona(" WHERE PEDIDO = :Pedido");
         q.parametro("Pedido", pedido);
-        for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo())
+        for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo()) {
             codigos << q.campo("COD_PRODUTO").texto();
+            locais.insert(codigos.last(), {q.campo("PRECO").valor(), q.campo("PROMOCAO").valor()});
+        }
         q.fecha();
     }
     codigos.removeDuplicates();
@@ -74,14 +94,19 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
                 const qsizetype n = inicio + i;
                 servidor.parametro(QStringLiteral("C%1").arg(i), n < codigos.size() ? QVariant(codigos.at(n)) : QVariant());
             }
-            for (servidor.abre(leitura); !servidor.fim(); servidor.proximo())
-                precos.insert(servidor.campo("PR_CODPRO").texto(),
-                              {servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()});
+            for (servidor.abre(leitura); !servidor.fim(); servidor.proximo()) {
+                const PrecoServidor preco{servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()};
+                // Writing back the prices a product already has changes nothing: skipped.
+                if (!mesmoPreco(preco, locais.value(servidor.campo("PR_CODPRO").texto())))
+                    precos.insert(servidor.campo("PR_CODPRO").texto(), preco);
+            }
             servidor.fecha();
         }
         guarda.confirma();
     }
     servidor.limpa();
+    if (precos.isEmpty())
+        return;
 
     // All of the order's products change together or none does.
     const bool propria = !c.TransacaoLocal.ativa();

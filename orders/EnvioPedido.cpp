@@ -13,14 +13,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <bit>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString Suporte = QStringLiteral("Entre em contato com o nosso suporte");
-// Lines per EXECUTE BLOCK: its text stays far below Firebird 3's 64 KB per statement.
-constexpr int LinhasPorBloco = 40;
+// Lines per EXECUTE BLOCK: about 57 KB of text, below Firebird 3's 64 KB per statement, and a
+// parameter message of about 24 KB, below its 64 KB.
+constexpr int LinhasPorBloco = 64;
 
 // One failure of a server step, carrying the message that names it.
 struct FalhaEtapa
@@ -69,43 +73,82 @@ Linha leLinha(const fb::Comando& q)
     return linha;
 }
 
-const QStringList colunasItem = {
-    "IT_NUMPED", "IT_DESPED", "IT_CODPRO", "IT_DESC01", "IT_DESC02", "IT_DESC03", "IT_DESC04", "IT_DESC05",
-    "IT_DESC06", "IT_DESC07", "IT_DESC08", "IT_DESC09", "IT_DESC10", "IT_DESC11", "IT_DESC12", "IT_DESC13",
-    "IT_DESC17", "IT_QTDPED", "IT_PREUNI", "PEDIDO", "PEDIDO_ITEM", "IT_QTDNF", "IT_QTDOS", "IT_VLRLIQ",
-    "IT_VLRNF", "IT_VLROS", "PEDIDO_REP", "PEDIDO_ITEM_REP", "REPRESENTANTE"};
-
-// How each line column travels into the block.
-QString tipoItem(const QString& coluna)
+// CADITE_REP's columns in the order of its insert, with the type each value travels in. The
+// order's own values (the same on every line) travel once per block; the rest once per line.
+struct ColunaItem
 {
-    if (coluna == QLatin1String("IT_NUMPED") || coluna == QLatin1String("IT_CODPRO"))
-        return QStringLiteral("VARCHAR(40)");
-    if (coluna.startsWith(QLatin1String("IT_DESC")) || coluna.startsWith(QLatin1String("IT_QTD"))
-        || coluna.startsWith(QLatin1String("IT_VLR")) || coluna == QLatin1String("IT_PREUNI"))
-        return QStringLiteral("DOUBLE PRECISION");
-    return QStringLiteral("BIGINT");
+    const char* nome;
+    const char* tipo;
+    bool doPedido;
+};
+const ColunaItem colunasItem[] = {
+    {"IT_NUMPED", "VARCHAR(40)", true}, {"IT_DESPED", "INTEGER", true}, {"IT_CODPRO", "VARCHAR(40)", false},
+    {"IT_DESC01", "DOUBLE PRECISION", false}, {"IT_DESC02", "DOUBLE PRECISION", false},
+    {"IT_DESC03", "DOUBLE PRECISION", false}, {"IT_DESC04", "DOUBLE PRECISION", false},
+    {"IT_DESC05", "DOUBLE PRECISION", false}, {"IT_DESC06", "DOUBLE PRECISION", false},
+    {"IT_DESC07", "DOUBLE PRECISION", false}, {"IT_DESC08", "DOUBLE PRECISION", false},
+    {"IT_DESC09", "DOUBLE PRECISION", false}, {"IT_DESC10", "DOUBLE PRECISION", false},
+    {"IT_DESC11", "DOUBLE PRECISION", false}, {"IT_DESC12", "DOUBLE PRECISION", false},
+    {"IT_DESC13", "DOUBLE PRECISION", false}, {"IT_DESC17", "DOUBLE PRECISION", false},
+    {"IT_QTDPED", "DOUBLE PRECISION", false}, {"IT_PREUNI", "DOUBLE PRECISION", false},
+    {"PEDIDO", "BIGINT", true}, {"PEDIDO_ITEM", "BIGINT", false}, {"IT_QTDNF", "DOUBLE PRECISION", false},
+    {"IT_QTDOS", "DOUBLE PRECISION", false}, {"IT_VLRLIQ", "DOUBLE PRECISION", false},
+    {"IT_VLRNF", "DOUBLE PRECISION", false}, {"IT_VLROS", "DOUBLE PRECISION", false},
+    {"PEDIDO_REP", "BIGINT", true}, {"PEDIDO_ITEM_REP", "BIGINT", false}, {"REPRESENTANTE", "BIGINT", true},
+};
+
+// The name a value travels under: "P<column>" for the order's, "L<line>_<column>" for a line's.
+QString nomeValor(int linha, int coluna)
+{
+    return colunasItem[coluna].doPedido ? QStringLiteral("P%1").arg(coluna) : QStringLiteral("L%1_%2").arg(linha).arg(coluna);
 }
 
-// One EXECUTE BLOCK inserting `linhas` lines: a single round trip for all of them.
+// A line whose PEDIDO_ITEM is null is a spare call of the last block and inserts nothing.
+int colunaDaLinha()
+{
+    for (int col = 0; col < int(std::size(colunasItem)); ++col) {
+        if (QLatin1String(colunasItem[col].nome) == QLatin1String("PEDIDO_ITEM"))
+            return col;
+    }
+    return -1;
+}
+
+// One EXECUTE BLOCK inserting up to `linhas` lines in a single round trip. Each line is one call
+// of a local procedure holding the insert, so the column list is written once and a line costs
+// only its values: the text stays under Firebird 3's 64 KB per statement. Names inside the block
+// are quoted so they are not taken for statement parameters.
 QString blocoDeItens(int linhas)
 {
-    QStringList declaracoes;
-    QStringList insercoes;
-    for (int l = 0; l < linhas; ++l) {
-        QStringList valores;
-        for (int col = 0; col < colunasItem.size(); ++col) {
-            const QString nome = QStringLiteral("L%1_%2").arg(l).arg(col);
-            declaracoes << nome + QLatin1Char(' ') + tipoItem(colunasItem.at(col)) + QStringLiteral(" = :") + nome;
-            // Quoted, so the block's own variables are not taken for statement parameters.
-            valores << QStringLiteral(":\"") + nome + QLatin1Char('"');
-        }
-        insercoes << QStringLiteral("  INSERT INTO CADITE_REP(") + colunasItem.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
-                         + valores.join(QLatin1Char(',')) + QStringLiteral(");");
+    QStringList entrada;
+    QStringList argumentos;
+    QStringList colunas;
+    QStringList valores;
+    constexpr int quantidade = int(std::size(colunasItem));
+    for (int col = 0; col < quantidade; ++col) {
+        if (colunasItem[col].doPedido)
+            entrada << QStringLiteral("P%1 %2=:P%1").arg(col).arg(QLatin1String(colunasItem[col].tipo));
+        argumentos << QStringLiteral("A%1 %2").arg(col).arg(QLatin1String(colunasItem[col].tipo));
+        colunas << QLatin1String(colunasItem[col].nome);
+        valores << QStringLiteral(":\"A%1\"").arg(col);
     }
-    return QStringLiteral("EXECUTE BLOCK (") + declaracoes.join(QStringLiteral(",\n")) + QStringLiteral(")\nAS\nBEGIN\n")
-           + insercoes.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
+    QStringList chamadas;
+    for (int l = 0; l < linhas; ++l) {
+        QStringList deLinha;
+        for (int col = 0; col < quantidade; ++col) {
+            const QString nome = nomeValor(l, col);
+            if (!colunasItem[col].doPedido)
+                entrada << nome + QLatin1Char(' ') + QLatin1String(colunasItem[col].tipo) + QStringLiteral("=:") + nome;
+            deLinha << QStringLiteral(":\"") + nome + QLatin1Char('"');
+        }
+        chamadas << QStringLiteral("EXECUTE PROCEDURE I(") + deLinha.join(QLatin1Char(',')) + QStringLiteral(");");
+    }
+    return QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
+           + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN IF (:\"A%1\" IS NOT NULL) THEN INSERT INTO CADITE_REP(").arg(colunaDaLinha())
+           + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
+           + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
 }
 
+// The values of one line, by column, in the insert's order.
 QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
 {
     QList<QVariant> v;
@@ -115,7 +158,7 @@ QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
                           "DESCONTO13", "DESCONTO17"})
         v << item.value(QString::fromLatin1(d));
     const QString representante = pedido.value("COD_REPRESENTANTE").toString().trimmed();
-    v << item.value("QTDE") << item.value("PRECO") << item.value("PEDIDO") << item.value("PEDIDO_ITEM")
+    v << item.value("QTDE") << item.value("PRECO") << pedido.value("PEDIDO") << item.value("PEDIDO_ITEM")
       << item.value("QTDENF") << item.value("QTDEOS") << item.value("PRECO_LIQUIDO") << item.value("PRECONF")
       << item.value("PRECOOS") << pedido.value("PEDIDO_SRV") << item.value("PEDIDO_ITEM_SRV")
       << (representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
@@ -139,11 +182,13 @@ private:
     bool leCabecalho();
     std::optional<Situacao> verificaServidor();
     void gravaTudo();
-    void insereCabecalho(const QDateTime& quando);
+    int gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem);
     void insereItens();
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
     void desfazAmbas();
+    void soltaLocalPreparada();
+    bool enviadoDepoisDaRecuperacao();
 
     Compartilhados& c_;
     Mensagens& m_;
@@ -195,6 +240,32 @@ void Envio::desfazAmbas()
     }
 }
 
+// Leaves the prepared local half in limbo and lets go of the attachment that prepared it, so
+// the recovery settles it through an attachment of its own.
+void Envio::soltaLocalPreparada()
+{
+    c_.TransacaoLocal.abandona();
+    c_.dbCorvanta.fecha();
+}
+
+// A commit whose answer was lost may still have reached the server.
+bool Envio::enviadoDepoisDaRecuperacao()
+{
+    RecuperaEnviosInterrompidos(c_);
+    try {
+        fb::Comando& q = c_.ConsultaLocal;
+        q.limpa();
+        q.adiciona("SELECT STATUS FROM PEDIDOS WHERE Pedido = :Pedido");
+        q.parametro("Pedido", e_.pedido);
+        q.abre(c_.transacaoLocal());
+        const bool enviado = !q.fim() && q.campo(0).texto().trimmed() == QLatin1String("Enviado");
+        q.fecha();
+        return enviado;
+    } catch (const fb::ErroBanco&) {
+        return false;
+    }
+}
+
 QString Envio::prazos(const char* quantidade, const char* prefixo) const
 {
     QList<int> dias;
@@ -204,61 +275,78 @@ QString Envio::prazos(const char* quantidade, const char* prefixo) const
     return TextoPrazos(dias);
 }
 
+// The checks already run in the upload's server transaction: on a distant server each read
+// in a transaction of its own would pay for its start and commit as well.
 std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
 {
-    VerificaServidor(c_);
+    // Starting the transaction attaches to the location in use; only when that cannot be reached
+    // does the probe run, falling back to the alternate location. Probing a location that works
+    // would cost five round trips more.
+    if (!c_.TransacaoServidor.ativa()) {
+        try {
+            c_.TransacaoServidor.inicia();
+        } catch (const fb::ErroBanco&) {
+            VerificaServidor(c_);
+        }
+    }
     fb::Comando& q = c_.ConsultaServidor;
+    const auto para = [&](Situacao situacao, const QStringList& mensagens) {
+        q.fecha();
+        desfazAmbas();
+        for (const QString& mensagem : mensagens)
+            m_.informacao(mensagem);
+        return situacao;
+    };
     try {
+        if (!c_.TransacaoServidor.ativa())
+            c_.TransacaoServidor.inicia();
         q.limpa();
         q.adiciona("SELECT CL_SEQCLI as Cliente, CL_RAZAO, Senha");
         q.adiciona("  FROM CADCLI");
         q.adiciona(" WHERE CL_SEQCLI = :Cliente and SENHA = :Senha");
         q.parametro("Cliente", e_.codCliente);
         q.parametro("Senha", e_.senhaUsuario);
-        q.abre(c_.transacaoServidor());
+        q.abre(c_.TransacaoServidor);
         const bool achou = !q.fim();
         if (achou)
             resultado_.razaoCliente = q.campo("CL_RAZAO").texto();
         q.fecha();
-        if (!achou) {
-            m_.informacao(QStringLiteral("Usuário ou Senha não localizado"));
-            m_.informacao(Suporte);
-            return Situacao::Recusado;
-        }
+        if (!achou)
+            return para(Situacao::Recusado, {QStringLiteral("Usuário ou Senha não localizado"), Suporte});
     } catch (const fb::ErroBanco&) {
-        q.fecha();
-        m_.informacao(QStringLiteral("Verificação do Cliente não concluída"));
-        m_.informacao(Suporte);
-        return Situacao::Falhou;
+        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
     }
 
-    q.limpa();
-    q.adiciona("SELECT CT_VERSAO_CLI");
-    q.adiciona("  FROM CONTROLE");
-    q.abre(c_.transacaoServidor());
-    const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
-    q.fecha();
-    if (!versao.isEmpty() && versao != e_.versao) {
-        m_.informacao(QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização."));
-        return Situacao::Recusado;
+    try {
+        q.limpa();
+        q.adiciona("SELECT CT_VERSAO_CLI");
+        q.adiciona("  FROM CONTROLE");
+        q.abre(c_.TransacaoServidor);
+        const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
+        q.fecha();
+        if (!versao.isEmpty() && versao != e_.versao)
+            return para(Situacao::Recusado,
+                        {QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização.")});
+    } catch (const fb::ErroBanco&) {
+        return para(Situacao::Falhou, {QStringLiteral("Atualização do Pedido não concluída"), Suporte});
     }
 
     try {
         q.limpa();
         q.adiciona("SELECT current_timestamp as Data from rdb$database");
-        q.abre(c_.transacaoServidor());
+        q.abre(c_.TransacaoServidor);
         dataServidor_ = q.campo(0).dataHora();
         q.fecha();
     } catch (const fb::ErroBanco&) {
-        q.fecha();
-        m_.informacao(QStringLiteral("Verificação da Data de Atualização não concluída"));
-        m_.informacao(Suporte);
-        return Situacao::Falhou;
+        return para(Situacao::Falhou, {QStringLiteral("Verificação da Data de Atualização não concluída"), Suporte});
     }
     return std::nullopt;
 }
 
-void Envio::insereCabecalho(const QDateTime& quando)
+// The header, the access row and the counters in one EXECUTE BLOCK: one round trip where three
+// statements would each pay a prepare and an execute. ETAPA tells which of them failed, so each
+// keeps its own message; the caller then rolls the whole transaction back.
+int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem)
 {
     const bool clienteNovo = pedido_.value("CN").toString().trimmed() == QLatin1String("T");
     QStringList colunas = {"PD_NUMPED", "PD_DESPED", "TIPO", "PD_CODCLI", "PD_VLRTOT", "PD_DATPED", "PD_CODVEN",
@@ -272,12 +360,36 @@ void Envio::insereCabecalho(const QDateTime& quando)
         colunas << colunasClienteNovo;
     colunas << QStringLiteral("CN");
 
-    fb::Comando& q = c_.ConsultaServidor;
-    q.limpa();
-    QStringList parametros;
+    const QStringList colunasAcesso = {"CLIENTE", "DATA", "QTDE_PEDIDOS", "VERSAO", "OBS", "NOME_COMPUTADOR",
+                                       "REPRESENTANTE", "V_PRODUTOS", "TIPO"};
+    QStringList entrada;
+    QStringList cabecalho;
+    QStringList acesso;
+    const auto declara = [&](const QString& prefixo, const char* tabela, const QString& coluna) {
+        const QString nome = prefixo + coluna;
+        entrada << nome + QStringLiteral(" TYPE OF COLUMN ") + QLatin1String(tabela) + QLatin1Char('.') + coluna
+                       + QStringLiteral("=:") + nome;
+        return QStringLiteral(":\"") + nome + QLatin1Char('"');
+    };
     for (const QString& coluna : colunas)
-        parametros << QLatin1Char(':') + coluna;
-    q.adiciona("INSERT INTO CADPED_REP(" + colunas.join(QLatin1Char(',')) + ") VALUES(" + parametros.join(QLatin1Char(',')) + ")");
+        cabecalho << declara(QStringLiteral("H_"), "CADPED_REP", coluna);
+    for (const QString& coluna : colunasAcesso)
+        acesso << declara(QStringLiteral("V_"), "CADVEN_ACESSO", coluna);
+    const QString pedidoSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_SRV"));
+    const QString itemSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_ITEM_SRV"));
+    const QString seqCli = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("CL_SEQCLI"));
+
+    fb::Comando& q = c_.ConsultaServidor;
+    q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")RETURNS(ETAPA INTEGER)AS\nBEGIN\n")
+                + QStringLiteral("ETAPA=1;\nINSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
+                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA=2;\nINSERT INTO CADVEN_ACESSO (")
+                + colunasAcesso.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (") + acesso.join(QStringLiteral(", "))
+                + QStringLiteral(");\nETAPA=3;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
+                + itemSrv + QStringLiteral("\n WHERE CL_SEQCLI = ") + seqCli
+                + QStringLiteral(";\nETAPA=0;\nSUSPEND;\nWHEN ANY DO SUSPEND;\nEND"));
+    const auto parametro = [&](const char* prefixo, const QString& coluna, const QVariant& valor) {
+        q.parametro(QLatin1String(prefixo) + coluna, valor);
+    };
 
     QString conPag = prazos("N_PARCELAS", "PRAZO");
     if (pedido_.value("AVISTA").toString().trimmed() == QLatin1String("T")
@@ -285,36 +397,48 @@ void Envio::insereCabecalho(const QDateTime& quando)
         conPag = QStringLiteral("AV");
     const QString transportadora = pedido_.value("COD_TRANSPORTADORA").toString().trimmed();
 
-    q.parametro("PD_NUMPED", pedido_.value("COD_PEDIDO").toString());
-    q.parametro("PD_DESPED", 1);
-    q.parametro("TIPO", QStringLiteral("C"));
-    q.parametro("PD_CODCLI", clienteNovo ? QString() : pedido_.value("COD_CLIENTE").toString());
-    q.parametro("PD_VLRTOT", pedido_.value("V_PRODUTOS"));
-    q.parametro("PD_DATPED", segundos(pedido_.value("EMISSAO").toDateTime()));
-    q.parametro("PD_CODVEN", textoOuNulo(pedido_.value("COD_REPRESENTANTE").toString()));
-    q.parametro("PD_CODTRA", transportadora.isEmpty() ? QStringLiteral("0") : transportadora);
-    q.parametro("PD_CODFAT", pedido_.value("CEP"));
-    q.parametro("PD_OBS", pedido_.value("OBS"));
-    q.parametro("PD_STATUS", clienteNovo ? QStringLiteral("CADASTRO") : QStringLiteral("EXTERNO"));
-    q.parametro("PD_JALIST", QStringLiteral("N"));
-    q.parametro("PD_CODTEL", 0);
-    q.parametro("PD_COTACAO", flag(pedido_.value("COTACAO")));
-    q.parametro("PEDIDO", pedido_.value("PEDIDO"));
-    q.parametro("PD_CONPAG", conPag);
-    q.parametro("PD_CONDPAGOS", prazos("N_PARCELASOS", "PRAZOOS"));
-    q.parametro("PD_COMPLEMENTO", flag(pedido_.value("COMPLEMENTO")));
-    q.parametro("PD_RETIRA", flag(pedido_.value("RETIRA")));
-    q.parametro("PD_PICADO", flag(pedido_.value("PICADO")));
-    q.parametro("PD_ENVIADO", segundos(quando));
-    q.parametro("PD_TIPOFRETE", pedido_.value("TIPO_FRETE"));
-    q.parametro("PEDIDO_REP", pedido_.value("PEDIDO_SRV"));
-    q.parametro("NOME_COMPUTADOR", pedido_.value("NOME_COMPUTADOR"));
+    parametro("H_", QStringLiteral("PD_NUMPED"), pedido_.value("COD_PEDIDO").toString());
+    parametro("H_", QStringLiteral("PD_DESPED"), 1);
+    parametro("H_", QStringLiteral("TIPO"), QStringLiteral("C"));
+    parametro("H_", QStringLiteral("PD_CODCLI"), clienteNovo ? QString() : pedido_.value("COD_CLIENTE").toString());
+    parametro("H_", QStringLiteral("PD_VLRTOT"), pedido_.value("V_PRODUTOS"));
+    parametro("H_", QStringLiteral("PD_DATPED"), segundos(pedido_.value("EMISSAO").toDateTime()));
+    parametro("H_", QStringLiteral("PD_CODVEN"), textoOuNulo(pedido_.value("COD_REPRESENTANTE").toString()));
+    parametro("H_", QStringLiteral("PD_CODTRA"), transportadora.isEmpty() ? QStringLiteral("0") : transportadora);
+    parametro("H_", QStringLiteral("PD_CODFAT"), pedido_.value("CEP"));
+    parametro("H_", QStringLiteral("PD_OBS"), pedido_.value("OBS"));
+    parametro("H_", QStringLiteral("PD_STATUS"), clienteNovo ? QStringLiteral("CADASTRO") : QStringLiteral("EXTERNO"));
+    parametro("H_", QStringLiteral("PD_JALIST"), QStringLiteral("N"));
+    parametro("H_", QStringLiteral("PD_CODTEL"), 0);
+    parametro("H_", QStringLiteral("PD_COTACAO"), flag(pedido_.value("COTACAO")));
+    parametro("H_", QStringLiteral("PEDIDO"), pedido_.value("PEDIDO"));
+    parametro("H_", QStringLiteral("PD_CONPAG"), conPag);
+    parametro("H_", QStringLiteral("PD_CONDPAGOS"), prazos("N_PARCELASOS", "PRAZOOS"));
+    parametro("H_", QStringLiteral("PD_COMPLEMENTO"), flag(pedido_.value("COMPLEMENTO")));
+    parametro("H_", QStringLiteral("PD_RETIRA"), flag(pedido_.value("RETIRA")));
+    parametro("H_", QStringLiteral("PD_PICADO"), flag(pedido_.value("PICADO")));
+    parametro("H_", QStringLiteral("PD_ENVIADO"), segundos(quando));
+    parametro("H_", QStringLiteral("PD_TIPOFRETE"), pedido_.value("TIPO_FRETE"));
+    parametro("H_", QStringLiteral("PEDIDO_REP"), pedido_.value("PEDIDO_SRV"));
+    parametro("H_", QStringLiteral("NOME_COMPUTADOR"), pedido_.value("NOME_COMPUTADOR"));
     if (clienteNovo) {
         for (const QString& coluna : colunasClienteNovo)
-            q.parametro(coluna, pedido_.value(coluna));
+            parametro("H_", coluna, pedido_.value(coluna));
     }
-    q.parametro("CN", clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
-    q.executa(c_.TransacaoServidor);
+    parametro("H_", QStringLiteral("CN"), clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
+    const QList<QVariant> valoresAcesso = {e_.codCliente, segundos(quando), 1, e_.versao,
+                                           QStringLiteral("Envio de Pedido - Teste 12/05/2023"), e_.nomeComputador,
+                                           e_.representante, pedido_.value("V_PRODUTOS"), QStringLiteral("C")};
+    for (int i = 0; i < colunasAcesso.size(); ++i)
+        parametro("V_", colunasAcesso.at(i), valoresAcesso.at(i));
+    parametro("C_", QStringLiteral("PEDIDO_SRV"), geradorPedido);
+    parametro("C_", QStringLiteral("PEDIDO_ITEM_SRV"), geradorItem);
+    parametro("C_", QStringLiteral("CL_SEQCLI"), e_.codCliente);
+    // A block that returns a value is a select to the engine: its one row carries ETAPA.
+    q.abre(c_.TransacaoServidor);
+    const int etapa = q.fim() ? 1 : q.campo(0).inteiro();
+    q.limpa();
+    return etapa;
 }
 
 void Envio::insereItens()
@@ -331,18 +455,20 @@ void Envio::insereItens()
         itens.push_back(leLinha(q));
     q.fecha();
 
-    fb::Comando bloco(c_.dbServer);
-    int preparado = -1;
-    for (std::size_t inicio = 0; inicio < itens.size(); inicio += LinhasPorBloco) {
-        const int linhas = int(qMin<std::size_t>(LinhasPorBloco, itens.size() - inicio));
-        if (linhas != preparado) {
-            bloco.defineSql(blocoDeItens(linhas));
-            preparado = linhas;
-        }
+    if (itens.empty())
+        return;
+    // One block size for the whole order, so the server compiles one statement: the order's
+    // size rounded up to a power of two, at most LinhasPorBloco.
+    const int linhas = int(std::min<std::size_t>(LinhasPorBloco, std::bit_ceil(itens.size())));
+    fb::Comando bloco(c_.dbServer, blocoDeItens(linhas));
+    for (std::size_t inicio = 0; inicio < itens.size(); inicio += std::size_t(linhas)) {
         for (int l = 0; l < linhas; ++l) {
-            const QList<QVariant> valores = valoresItem(itens[inicio + std::size_t(l)], pedido_);
-            for (int col = 0; col < valores.size(); ++col)
-                bloco.parametro(QStringLiteral("L%1_%2").arg(l).arg(col), valores.at(col));
+            const std::size_t n = inicio + std::size_t(l);
+            const QList<QVariant> valores = n < itens.size() ? valoresItem(itens[n], pedido_) : QList<QVariant>();
+            for (int col = 0; col < int(std::size(colunasItem)); ++col) {
+                if (l == 0 || !colunasItem[col].doPedido)
+                    bloco.parametro(nomeValor(l, col), valores.value(col));
+            }
         }
         bloco.executa(c_.TransacaoServidor);
     }
@@ -361,7 +487,7 @@ void Envio::gravaTudo()
     };
     const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
 
-    etapa(falhaPedido, [&] { insereCabecalho(T); });
+    // The local steps first: the server's writes then go in as few round trips as they can.
     etapa(falhaPedido, [&] {
         fb::Comando& q = c_.ConsultaLocal2;
         q.limpa();
@@ -372,23 +498,6 @@ void Envio::gravaTudo()
         q.parametro("Enviado", T);
         q.parametro("Pedido", e_.pedido);
         q.executa(c_.TransacaoLocal);
-    });
-    etapa(falhaPedido, [&] { insereItens(); });
-    etapa(QStringLiteral("Data de Atualização no Servidor não concluída"), [&] {
-        fb::Comando& q = c_.ConsultaServidor;
-        q.limpa();
-        q.adiciona("INSERT INTO CADVEN_ACESSO (CLIENTE, DATA, QTDE_PEDIDOS, VERSAO, OBS, NOME_COMPUTADOR, REPRESENTANTE, V_PRODUTOS, TIPO)");
-        q.adiciona("VALUES (:Cliente, :Data, :Qtde_Pedidos, :Versao, :Obs, :Nome_Computador, :Representante, :V_Produtos, :Tipo)");
-        q.parametro("Cliente", e_.codCliente);
-        q.parametro("Data", segundos(T));
-        q.parametro("Qtde_Pedidos", 1);
-        q.parametro("Versao", e_.versao);
-        q.parametro("Obs", QStringLiteral("Envio de Pedido - Teste 12/05/2023"));
-        q.parametro("Nome_Computador", e_.nomeComputador);
-        q.parametro("Representante", e_.representante);
-        q.parametro("V_Produtos", pedido_.value("V_PRODUTOS"));
-        q.parametro("Tipo", QStringLiteral("C"));
-        q.executa(c_.TransacaoServidor);
     });
     QVariant geradorPedido, geradorItem;
     etapa(QStringLiteral("Verificação do ID do Pedido não concluída"), [&] {
@@ -401,16 +510,19 @@ void Envio::gravaTudo()
         geradorItem = q.campo("PEDIDO_ITEM").valor();
         q.fecha();
     });
-    etapa(QStringLiteral("Atualização do ID do Cliente não concluída"), [&] {
-        fb::Comando& q = c_.ConsultaServidor;
-        q.limpa();
-        q.adiciona("UPDATE CADCLI SET PEDIDO_SRV = :PEDIDO_SRV, PEDIDO_ITEM_SRV = :PEDIDO_ITEM_SRV");
-        q.adiciona(" WHERE CL_SEQCLI = :Cliente");
-        q.parametro("PEDIDO_SRV", geradorPedido);
-        q.parametro("PEDIDO_ITEM_SRV", geradorItem);
-        q.parametro("Cliente", e_.codCliente);
-        q.executa(c_.TransacaoServidor);
-    });
+    etapa(falhaPedido, [&] { insereItens(); });
+    int etapaFalha = 0;
+    etapa(falhaPedido, [&] { etapaFalha = gravaFechamento(T, geradorPedido, geradorItem); });
+    switch (etapaFalha) {
+    case 0:
+        break;
+    case 2:
+        throw FalhaEtapa{QStringLiteral("Data de Atualização no Servidor não concluída")};
+    case 3:
+        throw FalhaEtapa{QStringLiteral("Atualização do ID do Cliente não concluída")};
+    default:
+        throw FalhaEtapa{falhaPedido};
+    }
     passa(EtapaEnvio::ServidorGravado);
 
     // Local prepared first, server committed, local committed: no order "Enviado" here that
@@ -429,18 +541,18 @@ void Envio::gravaTudo()
             c_.TransacaoServidor.rollback();
         } catch (const fb::ErroBanco&) {
         }
-        c_.TransacaoLocal.abandona();
-        try {
-            RecuperaEnviosInterrompidos(c_);
-        } catch (const fb::ErroBanco&) {
-        }
-        throw FalhaEtapa{falhaConfirmacao};
+        // A link that broke leaves a dead attachment; the recovery asks on a new one.
+        c_.dbServer.fecha();
+        soltaLocalPreparada();
+        if (!enviadoDepoisDaRecuperacao())
+            throw FalhaEtapa{falhaConfirmacao};
     }
     passa(EtapaEnvio::ServidorConfirmado);
     try {
         c_.TransacaoLocal.commit();
     } catch (const fb::ErroBanco&) {
-        c_.TransacaoLocal.abandona();
+        // The distributor has the order: the local half is settled now or at the next recovery.
+        soltaLocalPreparada();
         RecuperaEnviosInterrompidos(c_);
     }
     passa(EtapaEnvio::AmbosConfirmados);
@@ -476,7 +588,13 @@ ResultadoEnvioPedido Envio::executa()
         return sai(Situacao::Recusado);
     }
     if (unica) {
-        BuscaPrecosServidor(c_, e_.pedido);
+        try {
+            BuscaPrecosServidor(c_, e_.pedido);
+        } catch (const fb::ErroBanco& erro) {
+            // The refresh has no message of its own: the engine's text, as the default error box.
+            m_.erro(erro.texto());
+            return sai(Situacao::Falhou);
+        }
         if (!ConferePrecos(c_, m_, e_.pedido))
             return sai(Situacao::PrecosDiferentes);
         if (!m_.pergunta(QStringLiteral("Enviar Pedido No. ") + codPedido + QStringLiteral(" para ") + e_.empresaNome))
@@ -485,13 +603,9 @@ ResultadoEnvioPedido Envio::executa()
     if (const auto parada = verificaServidor())
         return sai(*parada);
 
-    const bool servidorProprio = !c_.TransacaoServidor.ativa();
-    const bool localProprio = !c_.TransacaoLocal.ativa();
-    if (servidorProprio)
-        c_.TransacaoServidor.inicia();
-    if (localProprio)
-        c_.TransacaoLocal.inicia();
     try {
+        if (!c_.TransacaoLocal.ativa())
+            c_.TransacaoLocal.inicia();
         if (!leCabecalho())
             throw FalhaEtapa{QStringLiteral("Atualização do Pedido não concluída")};
         fb::Comando& q = c_.ConsultaServidor;
@@ -547,6 +661,63 @@ std::vector<qint64> transacoesEmLimbo(Firebird::IAttachment* anexo)
     return ids;
 }
 
+struct EnvioEmLimbo
+{
+    int pedidoSrv = 0;
+    QString nomeComputador;
+};
+
+std::optional<EnvioEmLimbo> envioEmLimbo(fb::Conexao& local, qint64 id)
+{
+    fb::Comando descricao(local, QStringLiteral(
+        "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
+        " WHERE RDB$TRANSACTION_ID = :Id"));
+    descricao.parametro("Id", id);
+    fb::Transacao leitura(local, fb::Transacao::Modo::Autocommit);
+    descricao.abre(leitura);
+    const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
+    descricao.fecha();
+    static const QRegularExpression formato(
+        QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
+    const QRegularExpressionMatch m = formato.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return EnvioEmLimbo{m.captured(2).toInt(), m.captured(3)};
+}
+
+// Whether the server holds the order. A transaction still open there that wrote it (its commit
+// may be on the way) is waited for; past the lock wait this fails and the limbo stays.
+bool pedidoNoServidor(fb::Conexao& servidor, const EnvioEmLimbo& envio)
+{
+    fb::Comando q(servidor, QStringLiteral("SELECT COUNT(*) FROM CADPED_REP"
+                                           " WHERE PEDIDO_REP = :Pedido_Rep AND NOME_COMPUTADOR = :Nome"));
+    q.parametro("Pedido_Rep", envio.pedidoSrv);
+    q.parametro("Nome", envio.nomeComputador);
+    fb::Transacao leitura(servidor, fb::Transacao::Modo::Explicita, 10, fb::Transacao::Leitura::EsperaPendentes);
+    fb::TransacaoGuarda guarda(leitura);
+    q.abre(leitura);
+    const bool chegou = q.campo(0).inteiro() > 0;
+    q.fecha();
+    guarda.confirma();
+    return chegou;
+}
+
+void encerraEmLimbo(Firebird::IAttachment* anexo, qint64 id, bool confirma)
+{
+    // The engine takes a 4-byte number while it fits.
+    const qint32 curto = qint32(id);
+    const bool cabe = id <= std::numeric_limits<qint32>::max();
+    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+        Firebird::ITransaction* t =
+            cabe ? anexo->reconnectTransaction(&s, sizeof curto, reinterpret_cast<const unsigned char*>(&curto))
+                 : anexo->reconnectTransaction(&s, sizeof id, reinterpret_cast<const unsigned char*>(&id));
+        if (confirma)
+            t->commit(&s);
+        else
+            t->rollback(&s);
+    });
+}
+
 } // namespace
 
 EntradaEnvioPedido EntradaEnvioPedido::deGlobais(int pedido, Variante variante)
@@ -573,45 +744,27 @@ ResultadoEnvioPedido EnvioPedido::envia(const EntradaEnvioPedido& entrada)
 
 int RecuperaEnviosInterrompidos(Compartilhados& c)
 {
-    Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
     int resolvidos = 0;
-    for (const qint64 id : transacoesEmLimbo(anexo)) {
-        fb::Comando descricao(c.dbCorvanta, QStringLiteral(
-            "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
-            " WHERE RDB$TRANSACTION_ID = :Id"));
-        descricao.parametro("Id", id);
-        fb::Transacao leitura(c.dbCorvanta, fb::Transacao::Modo::Autocommit);
-        descricao.abre(leitura);
-        const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
-        descricao.fecha();
-        static const QRegularExpression formato(
-            QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
-        const QRegularExpressionMatch m = formato.match(texto);
-        if (!m.hasMatch())
-            continue; // not an upload's: someone else resolves it
-
-        fb::Comando q(c.dbServer, QStringLiteral("SELECT COUNT(*) FROM CADPED_REP"
-                                                 " WHERE PEDIDO_REP = :Pedido_Rep AND NOME_COMPUTADOR = :Nome"));
-        q.parametro("Pedido_Rep", m.captured(2).toInt());
-        q.parametro("Nome", m.captured(3));
-        fb::Transacao servidor(c.dbServer, fb::Transacao::Modo::Autocommit);
-        q.abre(servidor);
-        const bool chegou = q.campo(0).inteiro() > 0;
-        q.fecha();
-
-        // The engine takes a 4-byte number while it fits.
-        const qint32 curto = qint32(id);
-        const bool cabe = id <= std::numeric_limits<qint32>::max();
-        fb::chama([&](Firebird::ThrowStatusWrapper& s) {
-            Firebird::ITransaction* t =
-                cabe ? anexo->reconnectTransaction(&s, sizeof curto, reinterpret_cast<const unsigned char*>(&curto))
-                     : anexo->reconnectTransaction(&s, sizeof id, reinterpret_cast<const unsigned char*>(&id));
-            if (chegou)
-                t->commit(&s);
-            else
-                t->rollback(&s);
-        });
-        ++resolvidos;
+    try {
+        Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
+        for (const qint64 id : transacoesEmLimbo(anexo)) {
+            const std::optional<EnvioEmLimbo> envio = envioEmLimbo(c.dbCorvanta, id);
+            if (!envio)
+                continue; // not an upload's: someone else resolves it
+            bool chegou = false;
+            try {
+                chegou = pedidoNoServidor(c.dbServer, *envio);
+            } catch (const fb::ErroBanco&) {
+                // The server cannot be asked now (or a link that broke leaves a dead attachment):
+                // every limbo waits for the next call, which connects afresh.
+                c.dbServer.fecha();
+                break;
+            }
+            encerraEmLimbo(anexo, id, chegou);
+            ++resolvidos;
+        }
+    } catch (const fb::ErroBanco&) {
+        // Quiet by design: start-up and every upload call it again.
     }
     return resolvidos;
 }

@@ -70,8 +70,10 @@ private:
 };
 
 // Commits or rolls back the local halves of uploads that a kill or a cut link left prepared,
-// by whether the server holds their order. Returns how many were resolved; a limbo whose
-// server cannot be asked stays for the next call. Call it at start-up and before uploads.
+// by whether the server holds their order (a server transaction still writing it is waited for,
+// up to the lock wait). Returns how many were resolved. Quiet and never throws: a limbo whose
+// server cannot be asked stays for the next call. Asks the server only when a limbo exists.
+// Called before every upload; the program also calls it once after the sign-in.
 int RecuperaEnviosInterrompidos(Compartilhados& c);
 
 // "030/060/090" for 30, 60 and 90 days; empty for none.

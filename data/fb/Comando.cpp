@@ -441,12 +441,24 @@ void Comando::executa(Transacao& transacao)
                 comando_->execute(&s, tra, metaEntrada_, entrada_.data(), metaSaida_, saida_.data());
                 temLinha_ = metaSaida_->getCount(&s) > 0;
             }
-            linhasAfetadas_ = qint64(comando_->getAffectedRecords(&s));
+            linhasAfetadas_.reset();
         });
         fim_ = !temLinha_;
         transacaoAtual_ = &transacao;
         concluiPropria();
     });
+}
+
+qint64 Comando::linhasAfetadas() const
+{
+    if (!linhasAfetadas_) {
+        linhasAfetadas_ = 0;
+        if (comando_) {
+            IStatement* comando = comando_;
+            chama([&](ThrowStatusWrapper& s) { linhasAfetadas_ = qint64(comando->getAffectedRecords(&s)); });
+        }
+    }
+    return *linhasAfetadas_;
 }
 
 void Comando::abre(Transacao& transacao)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Firebird {
@@ -105,7 +106,9 @@ public:
     int quantidadeCampos() const { return int(nomesCampos_.size()); }
     QString nomeCampo(int indice) const { return nomesCampos_.value(indice); }
 
-    qint64 linhasAfetadas() const { return linhasAfetadas_; }
+    // Rows the last executa() changed. Asked of the engine only here, since on a server it is a
+    // round trip of its own that most statements never need.
+    qint64 linhasAfetadas() const;
     Conexao& conexao() const { return conexao_; }
 
 private:
@@ -149,7 +152,7 @@ private:
     Firebird::ITransaction* propria_ = nullptr; // this statement's own, under an autocommit descriptor
     bool fim_ = true;
     bool temLinha_ = false;
-    qint64 linhasAfetadas_ = 0;
+    mutable std::optional<qint64> linhasAfetadas_;
 };
 
 } // namespace fb

@@ -11,8 +11,8 @@ using namespace Firebird;
 
 namespace fb {
 
-Transacao::Transacao(Conexao& conexao, Modo modo, int esperaBloqueioSegundos)
-    : conexao_(conexao), modo_(modo), esperaBloqueio_(esperaBloqueioSegundos)
+Transacao::Transacao(Conexao& conexao, Modo modo, int esperaBloqueioSegundos, Leitura leitura)
+    : conexao_(conexao), modo_(modo), esperaBloqueio_(esperaBloqueioSegundos), leitura_(leitura)
 {
 }
 
@@ -42,7 +42,7 @@ ITransaction* Transacao::iniciaNoMotor()
         IXpbBuilder* tpb = util()->getXpbBuilder(&s, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&s, isc_tpb_write);
         tpb->insertTag(&s, isc_tpb_read_committed);
-        tpb->insertTag(&s, isc_tpb_rec_version);
+        tpb->insertTag(&s, leitura_ == Leitura::UltimaConfirmada ? isc_tpb_rec_version : isc_tpb_no_rec_version);
         tpb->insertTag(&s, isc_tpb_wait);
         tpb->insertInt(&s, isc_tpb_lock_timeout, esperaBloqueio_);
         std::vector<unsigned char> bytes(tpb->getBuffer(&s), tpb->getBuffer(&s) + tpb->getBufferLength(&s));

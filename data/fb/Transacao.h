@@ -15,8 +15,12 @@ class Transacao
 {
 public:
     enum class Modo { Explicita, Autocommit };
+    // What a read does with a row another transaction changed and has not ended: reads the last
+    // committed version, or waits (up to the lock wait) to learn how that transaction ends.
+    enum class Leitura { UltimaConfirmada, EsperaPendentes };
 
-    explicit Transacao(Conexao& conexao, Modo modo = Modo::Explicita, int esperaBloqueioSegundos = 15);
+    explicit Transacao(Conexao& conexao, Modo modo = Modo::Explicita, int esperaBloqueioSegundos = 15,
+                       Leitura leitura = Leitura::UltimaConfirmada);
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
@@ -42,6 +46,7 @@ private:
     Conexao& conexao_;
     Modo modo_;
     int esperaBloqueio_;
+    Leitura leitura_;
     Firebird::ITransaction* transacao_ = nullptr;
 };
 

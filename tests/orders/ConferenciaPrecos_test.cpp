@@ -4,12 +4,14 @@
 #include "support/MensagensTeste.h"
 #include "support/Rig.h"
 #include "sync/ApoioBanco.h"
+#include "tests/orders/EnvioPedidoTeste.h"
+#include "tests/sync/ProxyTcp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(LinhaConfere, RegraDeUmLadoComToleranciaETabela)
+TEST(LinhaConfere, OneSidedRuleWithToleranceAndTable)
 {
     const struct { PrecoLinha linha; bool comparaPreco; bool confere; const char* caso; } casos[] = {
         {{10.00, "1", 10.05, 0}, true, true, "5 cents up still matches"},
@@ -89,7 +91,7 @@ protected:
     fb::Transacao servidor_{c.dbServer};
 };
 
-TEST_F(ConferenciaComServidor, BuscaTodosOsPrecosDeUmPedidoGrandeEConfere)
+TEST_F(ConferenciaComServidor, RefreshesEveryPriceOfALargeOrderAndMatches)
 {
     // More products than one server query asks for, and one the server no longer has.
     inicia();
@@ -106,7 +108,26 @@ TEST_F(ConferenciaComServidor, BuscaTodosOsPrecosDeUmPedidoGrandeEConfere)
     EXPECT_TRUE(mensagens.textos().isEmpty());
 }
 
-TEST_F(ConferenciaComServidor, PrimeiraLinhaDiferenteDaAsDuasMensagensDaSuaTabela)
+// A per-line refresh would send at least one request per line; this one sends the same few
+// whatever the size of the order.
+TEST_F(ConferenciaComServidor, RefreshOfALargeOrderNeedsAFewRequestsOnly)
+{
+    ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
+    c.dbServer.defineBanco(pedidoTeste::viaPorta(servidor.localizacao(), proxy.porta()));
+    inicia();
+    for (int p = 1; p <= 500; ++p) {
+        produto(p, 10.0, 0, true, 11.0, 0);
+        linha(p, 10.0, "1");
+    }
+    grava();
+    c.dbServer.abre();
+    const int antes = proxy.pedacosDosClientes();
+    BuscaPrecosServidor(c, 1);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 8);
+    EXPECT_EQ(apoio::valor(c.dbCorvanta, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO = 11")).toInt(), 500);
+}
+
+TEST_F(ConferenciaComServidor, FirstMismatchedLineGivesTheTwoMessagesOfItsTable)
 {
     const struct { double promocaoServidor; const char* primeira; } casos[] = {
         {0, "Existem Produtos no Pedido com valores diferentes da Tabela Atual"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Compartilhados.h"
+#include "orders/EnvioPedido.h"
 #include "sync/ApoioBanco.h"
 
 #include <QString>
@@ -13,6 +14,34 @@ inline const QString Computador = QStringLiteral("LOJA-01");
 inline const QString SenhaCifrada = QStringLiteral("0A0B0C");
 inline constexpr int Pedido = 10;
 inline constexpr int ClienteServidor = 1234;
+
+// The port of a "host/port:path" server location.
+inline int portaDe(const QString& localizacao)
+{
+    const qsizetype barra = localizacao.indexOf(QLatin1Char('/'));
+    return localizacao.mid(barra + 1, localizacao.indexOf(QLatin1Char(':'), barra) - barra - 1).toInt();
+}
+
+// The same location reached through another port (a relay's).
+inline QString viaPorta(const QString& localizacao, int porta)
+{
+    const qsizetype barra = localizacao.indexOf(QLatin1Char('/'));
+    return localizacao.left(barra + 1) + QString::number(porta) + localizacao.mid(localizacao.indexOf(QLatin1Char(':'), barra));
+}
+
+// The shop 1234 sending order 10 from the station "ESTACAO".
+inline EntradaEnvioPedido entrada()
+{
+    EntradaEnvioPedido e;
+    e.pedido = Pedido;
+    e.empresaNome = QStringLiteral("CASTOVA");
+    e.codCliente = ClienteServidor;
+    e.senhaUsuario = SenhaCifrada;
+    e.versao = QStringLiteral("10.02.013");
+    e.nomeComputador = QStringLiteral("ESTACAO");
+    e.representante = 42;
+    return e;
+}
 
 inline void preparaServidor(fb::Conexao& servidor)
 {

@@ -4,7 +4,8 @@
 #include "support/MensagensTeste.h"
 #include "support/PlataformaTeste.h"
 #include "support/Rig.h"
-#include "tests/orders/EnvioPedidoTeste.h"
+#include "tests/orders/EnvioPedidoCenario.h"
+#include "tests/sync/ProxyTcp.h"
 
 #include <gtest/gtest.h>
 
@@ -12,63 +13,17 @@ namespace {
 
 using Situacao = ResultadoEnvioPedido::Situacao;
 
-const QString Sucesso = QStringLiteral("Operação executada com sucesso!");
-const QString Pergunta = QStringLiteral("Enviar Pedido No. 000123 para CASTOVA");
+using pedidoTeste::Pergunta;
+using pedidoTeste::Sucesso;
 
-TEST(TextoPrazos, TresDigitosSeparadosPorBarra)
+TEST(TextoPrazos, ThreeDigitsJoinedBySlash)
 {
     EXPECT_EQ(TextoPrazos({28, 56}), QStringLiteral("028/056"));
     EXPECT_EQ(TextoPrazos({30, 60, 90}), QStringLiteral("030/060/090"));
     EXPECT_EQ(TextoPrazos({}), QString());
 }
 
-class EnvioPedidoTeste : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        anterior = Globais::atual();
-        Globais::atual().BancoServidor = servidor.localizacao();
-        Globais::atual().BancoServidorAlternativo = servidor.localizacao();
-        pedidoTeste::preparaServidor(servidor.conexao());
-        pedidoTeste::preparaLocal(local.conexao(), linhas());
-        local.conexao().fecha();
-        c.dbCorvanta.defineBanco(local.caminho());
-        c.dbServer.defineBanco(servidor.localizacao());
-        c.dbServer.defineSenha(Rig::instancia().fbSenha());
-        entrada.pedido = pedidoTeste::Pedido;
-        entrada.empresaNome = QStringLiteral("CASTOVA");
-        entrada.codCliente = pedidoTeste::ClienteServidor;
-        entrada.senhaUsuario = pedidoTeste::SenhaCifrada;
-        entrada.versao = QStringLiteral("10.02.013");
-        entrada.nomeComputador = QStringLiteral("ESTACAO");
-        entrada.representante = 42;
-    }
-    void TearDown() override { Globais::atual() = anterior; }
-    virtual int linhas() const { return 3; }
-
-    ResultadoEnvioPedido envia(MensagensTeste& m)
-    {
-        EnvioPedido envio(c, m);
-        envio.aoPassar = aoPassar;
-        return envio.envia(entrada);
-    }
-    QString status() { return apoio::valor(c.dbCorvanta, QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = 10")).toString(); }
-    int noServidor(const char* tabela)
-    {
-        return apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
-    }
-
-    Globais anterior;
-    PlataformaTesteInstalada plataforma;
-    BancoTeste local;
-    BancoServidorTeste servidor;
-    Compartilhados c;
-    EntradaEnvioPedido entrada;
-    std::function<void(EtapaEnvio)> aoPassar;
-};
-
-TEST_F(EnvioPedidoTeste, GravaCabecalhoLinhasAcessoEContadoresEMarcaEnviado)
+TEST_F(EnvioPedidoTeste, WritesHeaderLinesAccessRowAndCountersAndMarksSent)
 {
     MensagensTeste m;
     m.respondePergunta(true);
@@ -105,7 +60,7 @@ TEST_F(EnvioPedidoTeste, GravaCabecalhoLinhasAcessoEContadoresEMarcaEnviado)
     EXPECT_EQ(noServidor("CADPED_REP"), 1);
 }
 
-TEST_F(EnvioPedidoTeste, RecusasAntesDeGravarDeixamTudoComoEstava)
+TEST_F(EnvioPedidoTeste, RefusalsBeforeWritingLeaveEverythingAsItWas)
 {
     struct Caso
     {
@@ -152,7 +107,7 @@ TEST_F(EnvioPedidoTeste, RecusasAntesDeGravarDeixamTudoComoEstava)
     EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
 }
 
-TEST_F(EnvioPedidoTeste, PedidoJaNoServidorDesteComputadorNaoEGravadoDeNovo)
+TEST_F(EnvioPedidoTeste, OrderAlreadyOnTheServerFromThisStationIsNotWrittenAgain)
 {
     const int pedidoSrv = apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = 10")).toInt();
     apoio::executa(c.dbServer, {QStringLiteral("INSERT INTO CADPED_REP (PD_NUMPED, PD_CODCLI, PEDIDO_REP, NOME_COMPUTADOR)"
@@ -167,13 +122,112 @@ TEST_F(EnvioPedidoTeste, PedidoJaNoServidorDesteComputadorNaoEGravadoDeNovo)
     EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
 }
 
+TEST_F(EnvioPedidoTeste, UnreachableServerLocationFallsBackToTheAlternate)
+{
+    ProxyTcp desligado(pedidoTeste::portaDe(servidor.localizacao()));
+    desligado.corta();
+    const QString inalcancavel = pedidoTeste::viaPorta(servidor.localizacao(), desligado.porta());
+    Globais::atual().BancoServidor = inalcancavel;
+    c.dbServer.defineBanco(inalcancavel);
+    entrada.variante = EntradaEnvioPedido::Variante::Digitacao;
+    entrada.clienteTela = 5;
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_EQ(m.textos(), (QStringList{QStringLiteral("Enviar Pedido para CASTOVA"), Sucesso}));
+    EXPECT_EQ(c.dbServer.parametros().banco, servidor.localizacao());
+    EXPECT_EQ(noServidor("CADPED_REP"), 1);
+}
+
+TEST_F(EnvioPedidoTeste, NewCustomerAndCashOrderRowsOnTheServer)
+{
+    const struct
+    {
+        const char* caso;
+        QString preparo;
+        QString esperada;
+    } casos[] = {
+        {"new customer: its columns travel, no customer code",
+         QStringLiteral("UPDATE PEDIDOS SET CN = 'T', CN_RAZAO = 'OFICINA NOVA LTDA', CN_ENDERECO = 'RUA A', CN_BAIRRO = 'CENTRO',"
+                        " CN_CEP = '01001000', CN_NUMERO = '12', CN_FIS_JUR = 'J', CN_CNPJ = '11222333000181', CN_CIDADE = 'SÃO PAULO',"
+                        " CN_UF = 'SP', CN_EMAIL = 'compras@oficina.com.br'"),
+         QStringLiteral("|CADASTRO|028/056|T|OFICINA NOVA LTDA|RUA A|CENTRO|01001000|12|J|11222333000181|SÃO PAULO|SP|compras@oficina.com.br")},
+        {"registered customer: new-customer columns stay empty even when the order holds some",
+         QStringLiteral("UPDATE PEDIDOS SET CN = 'F', CN_RAZAO = 'RESTO DE DIGITAÇÃO'"),
+         QStringLiteral("77|EXTERNO|028/056|F|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>")},
+        {"cash order", QStringLiteral("UPDATE PEDIDOS SET AVISTA = 'T', CONPAG = 'AV'"),
+         QStringLiteral("77|EXTERNO|AV|F|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>")},
+        {"cash box ticked but another payment code: the terms travel",
+         QStringLiteral("UPDATE PEDIDOS SET AVISTA = 'T', CONPAG = '30'"),
+         QStringLiteral("77|EXTERNO|028/056|F|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>")},
+    };
+    for (const auto& caso : casos) {
+        apoio::executa(c.dbServer, {QStringLiteral("DELETE FROM CADITE_REP"), QStringLiteral("DELETE FROM CADPED_REP")});
+        apoio::executa(c.dbCorvanta, {QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Digitado', CN = 'F', AVISTA = 'F', CONPAG = NULL"),
+                                      caso.preparo});
+        MensagensTeste m;
+        m.respondePergunta(true);
+        EXPECT_EQ(envia(m).situacao, Situacao::Enviado) << caso.caso;
+        EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral(
+                      "SELECT PD_CODCLI, PD_STATUS, PD_CONPAG, CN, CN_RAZAO, CN_ENDERECO, CN_BAIRRO, CN_CEP, CN_NUMERO,"
+                      " CN_FIS_JUR, CN_CNPJ, CN_CIDADE, CN_UF, CN_EMAIL FROM CADPED_REP")),
+                  QStringList{caso.esperada})
+            << caso.caso;
+    }
+}
+
+TEST_F(EnvioPedidoTeste, FailedStepShowsItsMessageAndLeavesBothSidesUntouched)
+{
+    const QString recusa = QStringLiteral("AS BEGIN EXCEPTION E_RECUSA; END");
+    const struct
+    {
+        const char* caso;
+        bool noServidor;
+        QString gatilho;
+        QString mensagem;
+    } casos[] = {
+        {"line insert refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADITE_REP BEFORE INSERT ") + recusa,
+         QStringLiteral("Atualização do Pedido não concluída")},
+        {"access log refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADVEN_ACESSO BEFORE INSERT ") + recusa,
+         QStringLiteral("Data de Atualização no Servidor não concluída")},
+        {"counters refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADCLI BEFORE UPDATE ") + recusa,
+         QStringLiteral("Atualização do ID do Cliente não concluída")},
+        {"local status refused", false, QStringLiteral("CREATE TRIGGER T_RECUSA FOR PEDIDOS BEFORE UPDATE ") + recusa,
+         QStringLiteral("Atualização do Pedido não concluída")},
+    };
+    for (fb::Conexao* banco : {&c.dbServer, &c.dbCorvanta})
+        apoio::executa(*banco, {QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'")});
+    const QStringList antesLocal = apoio::fotografiaLocal(c.dbCorvanta);
+    for (const auto& caso : casos) {
+        fb::Conexao& banco = caso.noServidor ? c.dbServer : c.dbCorvanta;
+        apoio::executa(banco, {caso.gatilho});
+        MensagensTeste m;
+        m.respondePergunta(true);
+        EXPECT_EQ(envia(m).situacao, Situacao::Falhou) << caso.caso;
+        EXPECT_EQ(m.textos(), (QStringList{Pergunta, caso.mensagem, QStringLiteral("Entre em contato com o nosso suporte")}))
+            << caso.caso;
+        apoio::executa(banco, {QStringLiteral("DROP TRIGGER T_RECUSA")});
+
+        EXPECT_EQ(apoio::fotografiaLocal(c.dbCorvanta), antesLocal) << caso.caso;
+        for (const char* tabela : {"CADPED_REP", "CADITE_REP", "CADVEN_ACESSO"})
+            EXPECT_EQ(noServidor(tabela), 0) << caso.caso << " " << tabela;
+        EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT PEDIDO_SRV, PEDIDO_ITEM_SRV FROM CADCLI WHERE CL_SEQCLI = 1234")),
+                  QStringList{QStringLiteral("0|0")})
+            << caso.caso;
+        EXPECT_EQ(RecuperaEnviosInterrompidos(c), 0) << caso.caso << ": nothing may be left prepared";
+    }
+    MensagensTeste depois;
+    depois.respondePergunta(true);
+    EXPECT_EQ(envia(depois).situacao, Situacao::Enviado);
+}
+
 // Stops the upload at a point of its own, as a killed process would stop there.
 struct Parada
 {
     EtapaEnvio etapa;
 };
 
-TEST_F(EnvioPedidoTeste, ParadaEntreAsConfirmacoesTerminaEnviadaUmaVezOuDigitadaEReenviavel)
+TEST_F(EnvioPedidoTeste, StopBetweenTheCommitsEndsSentOnceOrUnsentAndResendable)
 {
     const struct { EtapaEnvio etapa; const char* statusDepois; int noServidorDepois; } casos[] = {
         {EtapaEnvio::ServidorGravado, "Digitado", 0},
@@ -227,11 +281,20 @@ protected:
     int linhas() const override { return 500; }
 };
 
-TEST_F(EnvioPedidoGrande, QuinhentasLinhasChegamTodas)
+// Through a relay that counts what the client sends: a line-by-line upload would send at least
+// one request per line.
+TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
 {
+    ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
+    Globais::atual().BancoServidor = Globais::atual().BancoServidorAlternativo =
+        pedidoTeste::viaPorta(servidor.localizacao(), proxy.porta());
+    c.dbServer.defineBanco(Globais::atual().BancoServidor);
+    c.dbServer.abre();
     MensagensTeste m;
     m.respondePergunta(true);
+    const int antes = proxy.pedacosDosClientes();
     EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 60);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }
