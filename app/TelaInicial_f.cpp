@@ -9,6 +9,7 @@
 #include "data/Mensagens.h"
 #include "data/Plataforma.h"
 #include "finance/ConTitulos_f.h"
+#include "orders/EnvioPedido.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "reports/QrpSac01_f.h"
 #include "reports/QrpTitulosAtraso_f.h"
@@ -178,6 +179,9 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
     Acessou = false;
     // The sign-in screen frees itself when it closes.
     (new TAcesso(c_, Acessou, this))->exec();
+    // An upload cut short by a kill or a lost link is settled before the shop works on.
+    if (Acessou)
+        RecuperaEnviosInterrompidos(c_);
     // The frame's corner, not the client's; the window exists already (it
     // owned the sign-in screen), so its platform window is told directly.
     if (QWindow* janela = windowHandle())
