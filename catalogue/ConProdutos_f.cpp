@@ -2,6 +2,7 @@
 
 #include "catalogue/ColunasProdutos.h"
 #include "catalogue/DetalheProduto.h"
+#include "catalogue/ExportaCatalogo.h"
 #include "catalogue/FaixaEstoque.h"
 #include "catalogue/FotoProduto.h"
 #include "catalogue/ParametrosCatalogo.h"
@@ -27,6 +28,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -38,6 +43,12 @@
 #include <QVBoxLayout>
 
 QPointer<TConProdutos> ConProdutos;
+
+std::function<QString(QWidget*, const QString&)> TConProdutos::EscolheArquivoExportacao =
+    [](QWidget* dono, const QString& sugestao) {
+        return QFileDialog::getSaveFileName(dono, QStringLiteral("Exportar Catálogo"), sugestao,
+                                            QStringLiteral("Planilha CSV (*.csv)"));
+    };
 
 namespace {
 
@@ -168,8 +179,14 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     lbCtrlL->setObjectName(QStringLiteral("lbCtrlL"));
     lbCtrlC = lista_->criaPar(ListaPesquisa::Acao::Fechar, QStringLiteral("Ctrl + C "), QStringLiteral(" Cancelar"), painelFiltro);
     lbCtrlC->setObjectName(QStringLiteral("lbCtrlC"));
+    lbCtrlE = new ParAtalho(QStringLiteral("Ctrl + E "), QStringLiteral(" Exportar"), painelFiltro);
+    lbCtrlE->setObjectName(QStringLiteral("lbCtrlE"));
+    registraAtalho(QLatin1Char('E'), lbCtrlE);
+    connect(lbCtrlE, &ParAtalho::acionado, this, &TConProdutos::ExportaCatalogo);
     auto* pares = new QHBoxLayout;
     pares->addStretch(1);
+    pares->addWidget(lbCtrlE);
+    pares->addSpacing(14);
     pares->addWidget(lbCtrlL);
     pares->addSpacing(14);
     pares->addWidget(lbCtrlC);
@@ -420,6 +437,35 @@ bool TConProdutos::carregandoLista() const
 void TConProdutos::aguardaListaCompleta()
 {
     lista_->aguardaCompleta();
+}
+
+void TConProdutos::ExportaCatalogo()
+{
+    if (lista_->conjunto()->vazio()) {
+        mensagens().informacao(QStringLiteral("Nenhum registro localizado"));
+        meCodigo->setFocus();
+        return;
+    }
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString sugestao =
+        QDir(pasta).filePath(QStringLiteral("Catalogo_%1.csv").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+    QString arquivo = EscolheArquivoExportacao(this, sugestao);
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        arquivo += QLatin1String(".csv");
+    // The rows still loading behind the first ones belong to the result too.
+    aguardaListaCompleta();
+    const QList<ProdutoExportado> produtos = ProdutosDoResultado(*lista_->conjunto());
+    // The resale column was priced with the margin of the search, which a new margin would have cleared.
+    const QString erro = GravaCatalogo(arquivo, CsvCatalogo(produtos, LeMargem(edPercentualPreco->text())));
+    if (!erro.isEmpty()) {
+        mensagens().erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
+        return;
+    }
+    mensagens().informacao(QStringLiteral("Catálogo exportado com sucesso!\n%1 produtos em %2")
+                               .arg(produtos.size())
+                               .arg(QDir::toNativeSeparators(arquivo)));
 }
 
 // ---- current row ----

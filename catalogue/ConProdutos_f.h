@@ -70,6 +70,7 @@ public:
     QLineEdit* edPercentualPreco;
     ParAtalho* lbCtrlL;
     ParAtalho* lbCtrlC;
+    ParAtalho* lbCtrlE;
 
     // Lists.
     QTableView* DBGrid1;
@@ -102,6 +103,10 @@ public:
     void CarregaImagem();
     // Adds the current product to the open order (Enter, double-click).
     void AdicionaItemPedido();
+    // Ctrl+E: the whole current result into a spreadsheet file the user names.
+    void ExportaCatalogo();
+    // Asks where to save the export; an empty answer cancels. Tests replace it.
+    static std::function<QString(QWidget* dono, const QString& sugestao)> EscolheArquivoExportacao;
     // The statement of the main list as it last ran.
     const ConsultaMontada& consultaAtual() const;
     // Waits until the whole of the last result is in the main list.
