@@ -9,6 +9,7 @@
 #include "data/Mensagens.h"
 #include "data/Plataforma.h"
 #include "finance/ConTitulos_f.h"
+#include "orders/ConPedidosDistribuidor_f.h"
 #include "orders/EnvioPedido.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "reports/QrpSac01_f.h"
@@ -114,11 +115,14 @@ void TTelaInicial::montaTela()
     sbAtualizacao = criaBotao("sbAtualizacao", "atualizacao", {299, 398}, this);
     sbDuplicatasPendentes = criaBotao("sbDuplicatasPendentes", "duplicatas_pendentes", {500, 398}, this);
 
-    // The screen has no menu bar; the report the bills offer besides their list is one right
-    // click away anywhere on it, the buttons included.
+    // The screen has no menu bar; what has no button of its own is one right click away
+    // anywhere on it, the buttons included.
     acTitulosAtraso = new QAction(QStringLiteral("Títulos em atraso"), this);
     acTitulosAtraso->setObjectName(QStringLiteral("acTitulosAtraso"));
     addAction(acTitulosAtraso);
+    acPedidosFaturados = new QAction(QStringLiteral("Pedidos faturados (últimos 30 dias)"), this);
+    acPedidosFaturados->setObjectName(QStringLiteral("acPedidosFaturados"));
+    addAction(acPedidosFaturados);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The photo update's status, hidden while idle.
@@ -160,6 +164,8 @@ void TTelaInicial::ligaOperacoes()
     }
     connect(acTitulosAtraso, &QAction::triggered, this,
             [this] { executaOperacao(&TTelaInicial::acTitulosAtrasoExecute); });
+    connect(acPedidosFaturados, &QAction::triggered, this,
+            [this] { executaOperacao(&TTelaInicial::acPedidosFaturadosExecute); });
 }
 
 bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString& pastaPrograma)
@@ -331,4 +337,9 @@ void TTelaInicial::sbAtualizacaoClick()
 void TTelaInicial::acTitulosAtrasoExecute()
 {
     AbreRelatorioTitulosAtraso(c_.dbCorvanta, this);
+}
+
+void TTelaInicial::acPedidosFaturadosExecute()
+{
+    AbrePedidosDistribuidor(c_, this);
 }

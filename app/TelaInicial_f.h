@@ -46,8 +46,9 @@ public:
     BotaoImagem* sbAtualizarFotos;
     BotaoImagem* sbAtualizacao;
     BotaoImagem* sbDuplicatasPendentes;
-    // Right-click menu of the screen: the overdue-bills report.
+    // Right-click menu of the screen: the overdue-bills report and the distributor's invoices.
     QAction* acTitulosAtraso;
+    QAction* acPedidosFaturados;
 
     // Opening handlers, reached from the buttons and function keys.
     void sbConsultaProdutoClick();
@@ -60,6 +61,7 @@ public:
     void sbAtualizarFotosClick();
     void sbAtualizacaoClick();
     void acTitulosAtrasoExecute();
+    void acPedidosFaturadosExecute();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -226,7 +226,10 @@ TEntradaRapida* AbreEntradaRapida(TIncAltPedVendas* pedido)
 {
     if (!pedido)
         return nullptr;
-    auto* tela = new TEntradaRapida(pedido, pedido);
+    // One list per order: asking again brings the open one back.
+    auto* tela = pedido->findChild<TEntradaRapida*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tela)
+        tela = new TEntradaRapida(pedido, pedido);
     tela->show();
     tela->raise();
     tela->activateWindow();

@@ -12,6 +12,7 @@
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/ConferenciaPrecos.h"
+#include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
 #include "ui/CampoCodigo.h"
@@ -1525,6 +1526,7 @@ void TIncAltPedVendas::montaMenu()
     arquivo->addAction(QStringLiteral("&Tela Cheia"));
     arquivo->addSeparator();
     arquivo->addAction(QStringLiteral("&Configurar Página"));
+    arquivo->addAction(QStringLiteral("Entrada &Rápida...\tCtrl+L"), this, &TIncAltPedVendas::abreEntradaRapida);
     arquivo->addAction(QStringLiteral("&Fechar"), this, &QWidget::close);
     QMenu* ajuda = menuPrincipal->addMenu(QStringLiteral("A&juda"));
     ajuda->addAction(QStringLiteral("&Conteúdo e Índice"));
@@ -1581,6 +1583,13 @@ void TIncAltPedVendas::Ativar()
 
 // ---- keys and closing ----
 
+void TIncAltPedVendas::abreEntradaRapida()
+{
+    // A list goes through the same steps as a typed code, so it waits where typing would.
+    if (edProInicial->isEnabled())
+        AbreEntradaRapida(this);
+}
+
 bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 {
     if (conferindo_)
@@ -1627,6 +1636,12 @@ bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
     case Qt::Key_S:
         if (soCtrl && lbCtrlS->isEnabled()) {
             lbCtrlSClick();
+            return true;
+        }
+        break;
+    case Qt::Key_L:
+        if (soCtrl) {
+            abreEntradaRapida();
             return true;
         }
         break;

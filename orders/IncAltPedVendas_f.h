@@ -48,6 +48,8 @@ public:
     void aeQtdeExit();
     void btnAdicionarClick();
     void lbCtrlEClick();
+    // Ctrl+L: a pasted, scanned or opened list of codes and quantities.
+    void abreEntradaRapida();
     void edCliExit();
     void edTraExit();
     void edCodFatExit();

@@ -243,6 +243,21 @@ TEST_F(TelaInicialTeste, TheOverdueBillsReportSaysSoWhenTheShopHasNone)
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nenhum registro localizado")});
 }
 
+TEST_F(TelaInicialTeste, TheInvoicedOrdersOpenFromTheRightClickMenu)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    mostra();
+    ASSERT_TRUE(tela->actions().contains(tela->acPedidosFaturados));
+    tela->acPedidosFaturados->trigger();
+    QWidget* faturados = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ConPedidosDistribuidor") && w->isVisible())
+            faturados = w;
+    ASSERT_NE(faturados, nullptr);
+    faturados->close();
+    EXPECT_TRUE(mensagens.registros().empty());
+}
+
 // The catalogue screens opened from the main screen, found by their form names.
 QWidget* janelaAberta(const QString& nome)
 {

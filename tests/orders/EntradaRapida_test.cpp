@@ -192,8 +192,13 @@ protected:
 
 TEST_F(TelaEntradaRapidaTeste, SummaryShowsAddedAndRefusedAndKeepsTheRefusedToCorrect)
 {
-    tela = AbreEntradaRapida(pedido);
-    ASSERT_TRUE(tela);
+    // Ctrl+L on the order opens its one list, however often it is pressed.
+    QTest::keyClick(pedido, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(pedido, Qt::Key_L, Qt::ControlModifier);
+    const auto listas = pedido->findChildren<TEntradaRapida*>();
+    ASSERT_EQ(listas.size(), 1);
+    tela = listas.first();
+    EXPECT_TRUE(tela->isVisible());
     tela->btAdicionarClick();
     EXPECT_EQ(mensagens.textos(), QStringList{"Nenhum produto na lista."});
     mensagens.limpa();
