@@ -311,8 +311,9 @@ TEST_F(ConPedVendasTeste, NothingFoundAndBadDates)
 
     // Print, preview, mail and send have no row to work on.
     mensagens.limpa();
-    QTest::keyClick(tela->meEmissaoI, Qt::Key_P, Qt::ControlModifier);
-    QTest::keyClick(tela->meEmissaoI, Qt::Key_V, Qt::ControlModifier);
+    tela->edCodigoF->setFocus();
+    QTest::keyClick(tela->edCodigoF, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(tela->edCodigoF, Qt::Key_V, Qt::ControlModifier);
     tela->EnviarEmail->trigger();
     tela->EnviarPedido->trigger();
     EXPECT_EQ(mensagens.textos(), QStringList(4, QStringLiteral("Nenhum registro localizado")));
