@@ -313,7 +313,8 @@ TEST_F(ConPedVendasTeste, NothingFoundAndBadDates)
     mensagens.limpa();
     tela->edCodigoF->setFocus();
     QTest::keyClick(tela->edCodigoF, Qt::Key_P, Qt::ControlModifier);
-    QTest::keyClick(tela->edCodigoF, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tela->edCodigoI);
+    QTest::keyClick(tela->edCodigoI, Qt::Key_V, Qt::ControlModifier);
     tela->EnviarEmail->trigger();
     tela->EnviarPedido->trigger();
     EXPECT_EQ(mensagens.textos(), QStringList(4, QStringLiteral("Nenhum registro localizado")));
