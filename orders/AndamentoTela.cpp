@@ -12,6 +12,7 @@ AndamentoTela::AndamentoTela(TelaBase* tela) : tela_(tela)
 {
     if (!tela_)
         return;
+    foco_ = tela_->focusWidget();
     corpoHabilitado_ = tela_->corpo()->isEnabled();
     tela_->corpo()->setEnabled(false);
     qApp->installEventFilter(this);
@@ -36,6 +37,8 @@ AndamentoTela::~AndamentoTela()
     delete animacao_.data();
     if (tela_)
         tela_->corpo()->setEnabled(corpoHabilitado_);
+    if (foco_)
+        foco_->setFocus();
 }
 
 bool AndamentoTela::eventFilter(QObject* objeto, QEvent* evento)

@@ -24,5 +24,6 @@ protected:
 private:
     QPointer<TelaBase> tela_;
     QPointer<QLabel> animacao_;
+    QPointer<QWidget> foco_;
     bool corpoHabilitado_ = true;
 };

@@ -418,14 +418,19 @@ protected:
     void SetUp() override
     {
         ConPedVendasTeste::SetUp();
+        distribuidor(servidor_.conexao(), servidor_.localizacao(), Rig::instancia().fbSenha());
+    }
+
+    void distribuidor(fb::Conexao& conexao, const QString& localizacao, const QString& senha)
+    {
         Globais& g = Globais::atual();
-        g.BancoServidor = g.BancoServidorAlternativo = servidor_.localizacao();
+        g.BancoServidor = g.BancoServidorAlternativo = localizacao;
         g.SenhaUsuario = pedidoTeste::SenhaCifrada;
         g.Versao = QStringLiteral("10.02.013");
         g.NomeComputador = QStringLiteral("ESTACAO");
-        pedidoTeste::preparaServidor(servidor_.conexao());
-        c.dbServer.defineBanco(servidor_.localizacao());
-        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+        pedidoTeste::preparaServidor(conexao);
+        c.dbServer.defineBanco(localizacao);
+        c.dbServer.defineSenha(senha);
     }
     void prepara(fb::Conexao& local) override { pedidoTeste::preparaLocal(local, 3); }
 
@@ -540,6 +545,45 @@ TEST_F(ConPedVendasEnvioTeste, MailsTheOrderDocumentIntoTheOutbox)
               QStringLiteral("T|1234|compras@loja.com.br"));
     const int coluna = tela->dbGrid1->currentIndex().row();
     EXPECT_EQ(tela->cdGrid1()->texto(coluna, QStringLiteral("EMAILENVIADOGRID")), QStringLiteral("T")) << "reloaded";
+}
+
+// The demo's distributor: a database file opened embedded, in the same process as the shop's.
+class ConPedVendasDemoTeste : public ConPedVendasEnvioTeste
+{
+protected:
+    void SetUp() override
+    {
+        ConPedVendasTeste::SetUp();
+        distribuidor(arquivo_.conexao(), arquivo_.caminho(), arquivo_.parametros().senha);
+        arquivo_.conexao().fecha();
+    }
+
+    BancoTeste arquivo_{QStringLiteral("servidor")};
+};
+
+TEST_F(ConPedVendasDemoTeste, SendsIntoADistributorDatabaseOpenedEmbedded)
+{
+    TConPedVendas* tela = abre();
+    mensagens.respondePergunta(true);
+    tela->btEnviar->click();
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Enviar Pedido No. 000123 para CASTOVA"),
+                                                QStringLiteral("Operação executada com sucesso!")}));
+    EXPECT_EQ(noServidor(), 1);
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT PD_NUMPED, NOME_COMPUTADOR FROM CADPED_REP")),
+              QStringList{QStringLiteral("123|LOJA-01")});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = 10")), QStringLiteral("Enviado"));
+
+    // Put back as typed (an older copy of the shop's database): the server's copy refuses it.
+    apoio::executa(c.dbCorvanta, {QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Digitado' WHERE PEDIDO = 10")});
+    tela->recarrega();
+    mensagens.limpa();
+    mensagens.respondePergunta(true);
+    tela->btEnviar->click();
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Enviar Pedido No. 000123 para CASTOVA"),
+                                                QStringLiteral("Pedido No. 0000123 já enviado. Cliente: CLIENTE DA LOJA. "
+                                                               "Verificar na CASTOVA")}));
+    EXPECT_EQ(noServidor(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = 10")), QStringLiteral("Digitado"));
 }
 
 } // namespace
