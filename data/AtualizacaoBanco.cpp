@@ -46,4 +46,6 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"ALTER TABLE CLIENTES", "      ADD MODFRETE INTEGER"});
     tenta(q, t, {"UPDATE PARAMETROS SET DIG_COD_TRA = 1"});
     tenta(q, t, {"ALTER TABLE PEDIDOS_ITENS ADD TABELA VARCHAR(2)"});
+    // The order list's first rows, newest number first, without sorting every order.
+    tenta(q, t, {"CREATE DESCENDING INDEX IX_PEDIDOS_COD_PEDIDO_DESC ON PEDIDOS (COD_PEDIDO)"});
 }

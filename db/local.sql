@@ -322,6 +322,9 @@ CREATE TABLE PEDIDOS (
 );
 CREATE INDEX IX_PEDIDOS_COD_PEDIDO ON PEDIDOS (COD_PEDIDO);
 CREATE INDEX IX_PEDIDOS_EMISSAO ON PEDIDOS (EMISSAO);
+/* The order list opens newest number first: its first rows come off this index instead of a
+   sort of every order. */
+CREATE DESCENDING INDEX IX_PEDIDOS_COD_PEDIDO_DESC ON PEDIDOS (COD_PEDIDO);
 
 /* ---- Order lines ---- */
 CREATE TABLE PEDIDOS_ITENS (

@@ -5,12 +5,12 @@
 #include "data/fb/Comando.h"
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
+#include "reports/DocumentoPedido.h"
 #include "sync/ClienteSmtp.h"
 #include "sync/ClienteSmtpEnvio.h"
 #include "sync/MensagemEmail.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -72,15 +72,6 @@ void marcaEnviado(fb::Conexao& local, const PedidoEmail& pedido, ResultadoEmailP
 
 } // namespace
 
-QString TipoDocumentoPedido(const QString& complemento, const QString& cotacao)
-{
-    if (complemento == u"T")
-        return QStringLiteral("Complemento");
-    if (cotacao == u"T")
-        return QStringLiteral("Cotação");
-    return QStringLiteral("Pedido");
-}
-
 TextosEmailPedido TextosEmail(const QString& tipo, const QString& codPedido)
 {
     if (tipo == u"Complemento")
@@ -93,19 +84,8 @@ TextosEmailPedido TextosEmail(const QString& tipo, const QString& codPedido)
             QStringLiteral("Segue anexo nosso pedido de vendas número ") + codPedido + u'.'};
 }
 
-QString NomeArquivoPdfPedido(const QString& empresaNome, const QString& tipo, const QString& codPedido)
-{
-    QString nome = empresaNome + QStringLiteral(" - ") + tipo + QStringLiteral(" No. ") + codPedido +
-                   QStringLiteral(".pdf");
-    for (QChar& c : nome) {
-        if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c))
-            c = u'_';
-    }
-    return nome;
-}
-
 ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, const Globais& globais,
-                                      const ContaSmtp& conta, const GeraPdfPedido& geraPdf, fb::Conexao& local,
+                                      const ContaSmtp& conta, const GeradorPdfEmail& geraPdf, fb::Conexao& local,
                                       Mensagens& mensagens, Progresso& progresso)
 {
     ResultadoEmailPedido resultado;
@@ -121,17 +101,13 @@ ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, 
     if (!destinatarios)
         return resultado;
 
-    const QString tipo = TipoDocumentoPedido(pedido->complemento, pedido->cotacao);
-    const QString nomePdf = NomeArquivoPdfPedido(globais.EmpresaNome, tipo, pedido->codPedido);
-    resultado.arquivoPdf = QDir(globais.CaminhoSistema).filePath(nomePdf);
-    QString erroPdf;
-    if (!geraPdf({pedido->pedido, tipo, tipo + QStringLiteral(" Venda No. ") + pedido->codPedido, resultado.arquivoPdf},
-                 erroPdf)) {
-        mensagens.erro(QStringLiteral("Não foi possível gerar o arquivo %1\n%2")
-                           .arg(QDir::toNativeSeparators(resultado.arquivoPdf), erroPdf));
+    const QString tipo = EspeciePedido(pedido->complemento, pedido->cotacao);
+    resultado.arquivoPdf = geraPdf(pedido->pedido);
+    if (resultado.arquivoPdf.isEmpty()) {
         resultado.situacao = Situacao::PdfNaoGerado;
         return resultado;
     }
+    const QString nomePdf = QFileInfo(resultado.arquivoPdf).fileName();
 
     const TextosEmailPedido textos = TextosEmail(tipo, pedido->codPedido);
     MensagemEmail mensagem;

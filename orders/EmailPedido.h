@@ -25,10 +25,7 @@ struct PedidoEmail
     QString razaoRepresentante;   // RAZAOREPRESENTANTE
 };
 
-// "Complemento" when the order is a complement, else "Cotação" for a quotation, else "Pedido".
-QString TipoDocumentoPedido(const QString& complemento, const QString& cotacao);
-
-// Subject and first body line of the message for a document kind.
+// Subject and first body line of the message for a document kind (EspeciePedido).
 struct TextosEmailPedido
 {
     QString assunto;
@@ -36,21 +33,10 @@ struct TextosEmailPedido
 };
 TextosEmailPedido TextosEmail(const QString& tipo, const QString& codPedido);
 
-// `EmpresaNome` + " - " + kind + " No. " + number + ".pdf", reduced to one plain file name: path
-// separators, characters Windows refuses and control characters become "_".
-QString NomeArquivoPdfPedido(const QString& empresaNome, const QString& tipo, const QString& codPedido);
-
-// What the order document must be written for the message.
-struct DocumentoPdfPedido
-{
-    int pedido = 0;
-    QString tipo;     // document kind, for the PDF's information ("Cotação de vendas")
-    QString titulo;   // kind + " Venda No. " + number
-    QString caminho;  // the PDF file to write (replaced when it exists)
-};
-// Renders the order document into the PDF file; false with the reason when it could not. Called
-// on the caller's thread, after the address was confirmed.
-using GeraPdfPedido = std::function<bool(const DocumentoPdfPedido& documento, QString& erro)>;
+// Writes the order document titled kind + " Venda No. " + number as the PDF for the message and
+// returns the file; empty when none was written (it has told the user why). Called on the
+// caller's thread, after the address was confirmed.
+using GeradorPdfEmail = std::function<QString(int pedido)>;
 
 struct ResultadoEmailPedido
 {
@@ -74,9 +60,9 @@ struct ResultadoEmailPedido
 
 // Mails the current order of the order list as a PDF: asks before mailing an order again,
 // asks for the address (refusing line breaks and addresses the mail parser rejects, asking
-// again with the text typed), writes the PDF into the program folder, sends it off the screen's
+// again with the text typed), has the PDF written, sends it off the screen's
 // thread and, once the server took it, marks the order as mailed. Every message goes through
 // `mensagens`; the bytes sent go to `progresso`.
 ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, const Globais& globais,
-                                      const ContaSmtp& conta, const GeraPdfPedido& geraPdf, fb::Conexao& local,
+                                      const ContaSmtp& conta, const GeradorPdfEmail& geraPdf, fb::Conexao& local,
                                       Mensagens& mensagens, Progresso& progresso);

@@ -1,4 +1,5 @@
 #include "data/Globais.h"
+#include "data/Mensagens.h"
 #include "data/Progresso.h"
 #include "orders/EmailPedido.h"
 #include "support/BancoTeste.h"
@@ -32,13 +33,8 @@ public:
     void posicao(int) override {}
 };
 
-TEST(TextosEmailPedido, KindTextsAndFileNames)
+TEST(TextosEmailPedido, KindTexts)
 {
-    EXPECT_EQ(TipoDocumentoPedido(QStringLiteral("T"), QStringLiteral("T")), QStringLiteral("Complemento"));
-    EXPECT_EQ(TipoDocumentoPedido(QStringLiteral("F"), QStringLiteral("T")), QStringLiteral("Cotação"));
-    EXPECT_EQ(TipoDocumentoPedido(QStringLiteral("F"), QStringLiteral("F")), QStringLiteral("Pedido"));
-    EXPECT_EQ(TipoDocumentoPedido(QString(), QString()), QStringLiteral("Pedido"));
-
     struct Caso
     {
         QString tipo, assunto, linha;
@@ -54,10 +50,6 @@ TEST(TextosEmailPedido, KindTextsAndFileNames)
         EXPECT_EQ(textos.assunto, caso.assunto);
         EXPECT_EQ(textos.primeiraLinha, caso.linha);
     }
-    EXPECT_EQ(NomeArquivoPdfPedido(QStringLiteral("ACME"), QStringLiteral("Cotação"), QStringLiteral("000045")),
-              QStringLiteral("ACME - Cotação No. 000045.pdf"));
-    EXPECT_EQ(NomeArquivoPdfPedido(QStringLiteral("../A/B:C*"), QStringLiteral("Pedido"), QStringLiteral("7")),
-              QStringLiteral(".._A_B_C_ - Pedido No. 7.pdf"));
 }
 
 // A local database with order 45 (a quotation), the distributor's settings and a PDF writer
@@ -105,19 +97,17 @@ protected:
         return EnviaEmailPedido(pedido, globais_, conta_, geraPdf(), banco_.conexao(), mensagens_, progresso);
     }
 
-    GeraPdfPedido geraPdf()
+    GeradorPdfEmail geraPdf()
     {
-        return [this](const DocumentoPdfPedido& documento, QString& erro) {
-            documentos_.push_back(documento);
-            if (!pdfFalha_.isEmpty()) {
-                erro = pdfFalha_;
-                return false;
+        return [this](int pedido) -> QString {
+            pedidosPdf_.push_back(pedido);
+            QFile arquivo(caminhoPdf());
+            if (falhaPdf_ || !arquivo.open(QIODevice::WriteOnly)) {
+                mensagens().erro(QStringLiteral("Não foi possível gravar o arquivo ") + caminhoPdf());
+                return {};
             }
-            QFile arquivo(documento.caminho);
-            if (!arquivo.open(QIODevice::WriteOnly))
-                return false;
             arquivo.write(pdf_);
-            return true;
+            return caminhoPdf();
         };
     }
 
@@ -141,8 +131,8 @@ protected:
     MensagensTesteInstalado mensagens_;
     QString destinatario_;
     QByteArray pdf_ = QByteArray("%PDF-1.4\n") + QByteArray(2048, '\x01');
-    QString pdfFalha_;
-    std::vector<DocumentoPdfPedido> documentos_;
+    bool falhaPdf_ = false;
+    std::vector<int> pedidosPdf_;
 };
 
 TEST_F(EmailPedidoTeste, MailsTheQuotationAndMarksTheOrder)
@@ -154,11 +144,7 @@ TEST_F(EmailPedidoTeste, MailsTheQuotationAndMarksTheOrder)
               (std::vector<Registro>{{Registro::Entrada, QStringLiteral("e-mail:"), QStringLiteral("Envia e-mail Pedido"),
                                       QStringLiteral("antigo@loja.com.br")},
                                      {Registro::Informacao, QStringLiteral("Operação executada com sucesso!")}}));
-    ASSERT_EQ(documentos_.size(), 1u);
-    EXPECT_EQ(documentos_[0].pedido, 45);
-    EXPECT_EQ(documentos_[0].tipo, QStringLiteral("Cotação"));
-    EXPECT_EQ(documentos_[0].titulo, QStringLiteral("Cotação Venda No. 000045"));
-    EXPECT_EQ(documentos_[0].caminho, caminhoPdf());
+    EXPECT_EQ(pedidosPdf_, std::vector<int>{45});
     EXPECT_TRUE(QFile::exists(caminhoPdf())) << "the PDF stays in the program folder";
 
     const QStringList recebidas = rig().mensagensPara(destinatario_);
@@ -204,7 +190,7 @@ TEST_F(EmailPedidoTeste, NoRowAndTheUsersNoChangeNothing)
     EXPECT_EQ(mensagens_.textos(),
               (QStringList{QStringLiteral("e-mail:"), QStringLiteral("E-mail já enviado. Deseja enviar novamente")}));
 
-    EXPECT_TRUE(documentos_.empty());
+    EXPECT_TRUE(pedidosPdf_.empty());
     EXPECT_FALSE(QFile::exists(caminhoPdf()));
     EXPECT_EQ(marcacao(), Intacto);
 }
@@ -280,9 +266,8 @@ TEST_F(EmailPedidoTeste, FailuresLeaveTheOrderAsItWas)
         {"sender address from the distributor is not one address",
          [&] { globais_.EmpresaEmail = QStringLiteral("vendas@castova.com.br\r\nBcc: x@y.com"); }, Situacao::FalhaEnvio,
          {{Registro::Erro, QStringLiteral("Erro ao enviar e-mail ")}, {Registro::Informacao, suporte}}},
-        {"PDF not written", [&] { pdfFalha_ = QStringLiteral("sem espaço"); }, Situacao::PdfNaoGerado,
-         {{Registro::Erro,
-           QStringLiteral("Não foi possível gerar o arquivo %1\nsem espaço").arg(QDir::toNativeSeparators(caminhoPdf()))}}},
+        {"PDF not written", [&] { falhaPdf_ = true; }, Situacao::PdfNaoGerado,
+         {{Registro::Erro, QStringLiteral("Não foi possível gravar o arquivo ") + caminhoPdf()}}},
     };
     const ContaSmtp contaBoa = conta_;
     const Globais globaisBons = globais_;
@@ -290,7 +275,7 @@ TEST_F(EmailPedidoTeste, FailuresLeaveTheOrderAsItWas)
         SCOPED_TRACE(caso.nome);
         conta_ = contaBoa;
         globais_ = globaisBons;
-        pdfFalha_.clear();
+        falhaPdf_ = false;
         caso.prepara();
         mensagens_.limpa();
         mensagens_.respondeEntrada(destinatario_);

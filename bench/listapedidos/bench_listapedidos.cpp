@@ -1,0 +1,186 @@
+// The order list against its goal: opened over 10,000 orders, its first rows are in the grid in
+// under 100 ms (median). Also prints a search with a status filter, the reload after a send and
+// the whole list loaded behind the first rows.
+#include "data/Compartilhados.h"
+#include "data/ConjuntoDados.h"
+#include "data/Globais.h"
+#include "data/Mensagens.h"
+#include "data/Recursos.h"
+#include "data/fb/Comando.h"
+#include "data/fb/Motor.h"
+#include "data/fb/Transacao.h"
+#include "orders/ConPedVendas_f.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Pedidos = 10000;
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double mede(int vezes, const std::function<void()>& antes, const std::function<void()>& medido)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i) {
+        if (antes)
+            antes();
+        QElapsedTimer relogio;
+        relogio.start();
+        medido();
+        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+    }
+    return mediana(tempos);
+}
+
+class MensagensMudas : public Mensagens
+{
+public:
+    void informacao(const QString& t) override { std::fprintf(stderr, "aviso: %s\n", qPrintable(t)); }
+    void aviso(const QString& t) override { informacao(t); }
+    void erro(const QString& t) override { informacao(t); }
+    bool pergunta(const QString&) override { return true; }
+    std::optional<QString> entrada(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+void geraPedidos(fb::Conexao& local)
+{
+    fb::Transacao t(local);
+    t.inicia();
+    auto executa = [&](const QString& sql, const std::function<void(fb::Comando&, int)>& liga, int vezes) {
+        fb::Comando q(local, sql);
+        for (int i = 1; i <= vezes; ++i) {
+            liga(q, i);
+            q.executa(t);
+        }
+    };
+    executa(QStringLiteral("INSERT INTO CLIENTES (CLIENTE, COD_CLIENTE, RAZAO) VALUES (:Id, :Cod, :Razao)"),
+            [](fb::Comando& q, int i) {
+                q.parametro("Id", i);
+                q.parametro("Cod", QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+                q.parametro("Razao", QStringLiteral("AUTO PECAS CLIENTE %1 LTDA").arg(i));
+            }, 200);
+    executa(QStringLiteral("INSERT INTO REPRESENTANTES (REPRESENTANTE, COD_REPRESENTANTE, RAZAO) VALUES (:Id, :Cod, 'REPRESENTANTE')"),
+            [](fb::Comando& q, int i) { q.parametro("Id", i); q.parametro("Cod", QString::number(i)); }, 5);
+    executa(QStringLiteral("INSERT INTO TRANSPORTADORAS (TRANSPORTADORA, COD_TRANSPORTADORA, RAZAO) VALUES (:Id, :Cod, 'TRANSPORTES')"),
+            [](fb::Comando& q, int i) { q.parametro("Id", i); q.parametro("Cod", QString::number(i)); }, 20);
+    const QStringList status = {QStringLiteral("Digitado"), QStringLiteral("Enviado"), QStringLiteral("Enviado"),
+                                QStringLiteral("Enviado"), QStringLiteral("Cancelado"), QStringLiteral("Faturado")};
+    const QDateTime inicio(QDate(2024, 1, 1), QTime(9, 0));
+    executa(QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, TIPO_PEDIDO, STATUS, EMISSAO, CLIENTE, REPRESENTANTE,"
+                           " TRANSPORTADORA, V_PRODUTOS, DESCONTO_AVISTA, CADASTRO, ALTERACAO, USUARIO_INC, USUARIO_ALT,"
+                           " EMAIL_ENVIADO, OBS, CN)"
+                           " VALUES (:Id, :Cod, 'V', :Status, :Emissao, :Cliente, :Rep, :Tra, :Total, 3, :Emissao, :Emissao,"
+                           " 1, 1, 'F', 'Observação do pedido', 'F')"),
+            [&](fb::Comando& q, int i) {
+                q.parametro("Id", i);
+                q.parametro("Cod", QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+                q.parametro("Status", status.at(i % status.size()));
+                q.parametro("Emissao", inicio.addSecs(qint64(i) * 3000));
+                q.parametro("Cliente", 1 + i % 200);
+                q.parametro("Rep", 1 + i % 5);
+                q.parametro("Tra", 1 + i % 20);
+                q.parametro("Total", 100.0 + i % 997);
+            }, Pedidos);
+    t.commit();
+}
+
+int roda()
+{
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("CorvantaCli"));
+    if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
+        std::fprintf(stderr, "sem o banco modelo %s\n", CORVANTA_BANCO_MODELO);
+        return 1;
+    }
+    MensagensMudas mudas;
+    defineMensagens(&mudas);
+    Compartilhados c;
+    c.dbCorvanta.defineBanco(banco);
+    std::printf("gerando %d pedidos...\n", Pedidos);
+    geraPedidos(c.dbCorvanta);
+    Globais::atual().MascaraPedido = QStringLiteral("000000");
+
+    auto consulta = [&](const QString& sql) {
+        return mede(15, {}, [&] {
+            fb::Transacao t(c.dbCorvanta);
+            fb::TransacaoGuarda guarda(t);
+            fb::Comando q(c.dbCorvanta, sql);
+            for (q.abre(t); !q.fim(); q.proximo()) {
+            }
+            q.fecha();
+            guarda.confirma();
+        });
+    };
+    const double primeiras = consulta(ComPrimeiras(MontaConsultaPedidos({}), TConPedVendas::LinhasIniciais).texto());
+    const double status = consulta(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE STATUS IS NOT NULL GROUP BY 1"));
+
+    TConPedVendas* tela = nullptr;
+    auto fecha = [&] {
+        if (tela) {
+            tela->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        tela = nullptr;
+    };
+    int mostradas = 0;
+    const double abertura = mede(15, fecha, [&] {
+        tela = AbreConPedVendas(c, nullptr);
+        while (!tela->cdGrid1()->aberto())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        mostradas = tela->cdGrid1()->quantidade();
+    });
+    std::printf("linhas na abertura: %d\n", mostradas);
+
+    const double completa = mede(5, {}, [&] {
+        tela->AbreqrGrid1();
+        tela->cdGrid1()->quantidade();
+        while (tela->cdGrid1()->quantidade() < Pedidos)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    });
+    std::printf("linhas com o resto: %d\n", tela->cdGrid1()->quantidade());
+
+    const double recarga = mede(15, {}, [&] { tela->recarrega(); });
+
+    tela->cbStatus->setCurrentText(QStringLiteral("Digitado"));
+    const double porStatus = mede(15, {}, [&] { tela->AbreqrGrid1(); });
+    std::printf("linhas \"Digitado\": %d (primeiras)\n", tela->cdGrid1()->quantidade());
+
+    std::printf("\nmedianas (ms)                    medido   meta\n");
+    std::printf("abrir: primeiras linhas         %7.1f   100\n", abertura);
+    std::printf("  consulta das primeiras        %7.1f   -\n", primeiras);
+    std::printf("  lista de status               %7.1f   -\n", status);
+    std::printf("pesquisa com status             %7.1f   -\n", porStatus);
+    std::printf("recarga (após envio)            %7.1f   -\n", recarga);
+    std::printf("lista inteira (%d)           %7.1f   -\n", Pedidos, completa);
+    fecha();
+    defineMensagens(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    iniciaRecursos();
+    const int r = roda();
+    fb::encerraMotor();
+    return r;
+}
