@@ -7,7 +7,9 @@
 #include "finance/ConPrazos_f.h"
 #include "finance/ConTitulos_f.h"
 #include "finance/FilTransportadoras_f.h"
+#include "orders/ConPedVendas_f.h"
 #include "orders/ExecutaConferenciaPrecos.h"
+#include "orders/ExecutaEnvioPedido.h"
 #include "orders/LigacoesPedido.h"
 #include "reports/DocumentoPedido.h"
 
@@ -40,6 +42,8 @@ void LigaTelasDoPedido(Compartilhados& c)
         AbreFilTransportadoras(c, campo, escreveNoCampo(campo));
     };
     l.escolhePrazos = [&c](QWidget* tela, double total) { return EscolhePrazo(c, total, tela); };
+    l.enviaPedido = [&c](QWidget* tela, int codigoID) { EnviaPedidoAtual(c, tela, codigoID); };
+    l.recarregaListaPedidos = [] { RecarregaListaPedidos(); };
     l.conferePrecos = [&c](QWidget*, int codigoID) { return ExecutaConferenciaPrecos(c, codigoID); };
     l.abreCadastroCliente = [&c](QWidget* tela, const QString& codCliente) {
         AbreCadastroCliente(c, tela, codCliente);

@@ -9,6 +9,7 @@
 #include "data/Mensagens.h"
 #include "data/Plataforma.h"
 #include "finance/ConTitulos_f.h"
+#include "orders/ConPedVendas_f.h"
 #include "orders/ConPedidosDistribuidor_f.h"
 #include "orders/EnvioPedido.h"
 #include "orders/IncAltPedVendas_f.h"
@@ -38,9 +39,7 @@ namespace {
 constexpr int LarguraCliente = 778;
 constexpr int AlturaCliente = 524;
 
-// What each picture button and function key opens. A row without its handler
-// belongs to a screen that is not in this build: its button and key stay
-// disabled. Giving the row its handler enables both.
+// What each picture button and function key opens.
 struct Operacao
 {
     BotaoImagem* TTelaInicial::*botao; // nullptr: a key without a button
@@ -53,7 +52,7 @@ const Operacao operacoes[] = {
     {&TTelaInicial::sbConsultaProduto, Qt::Key_F5, &TTelaInicial::sbConsultaProdutoClick},
     {&TTelaInicial::sbPromocoes, Qt::Key_F7, &TTelaInicial::sbPromocoesClick},
     {nullptr, Qt::Key_F6, &TTelaInicial::sbLancamentosClick},    // no price check
-    {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, nullptr},      // the order list
+    {&TTelaInicial::sbConsultaPedido, Qt::Key_F3, &TTelaInicial::sbConsultaPedidoClick},
     {&TTelaInicial::sbAtualizacao, Qt::Key_F12, &TTelaInicial::sbAtualizacaoClick},
     {&TTelaInicial::sbPrincipaisMarcas, 0, &TTelaInicial::sbPrincipaisMarcasClick},
     {&TTelaInicial::sbDuplicatasPendentes, 0, &TTelaInicial::sbDuplicatasPendentesClick},
@@ -155,12 +154,8 @@ void TTelaInicial::ligaOperacoes()
     for (const Operacao& operacao : operacoes) {
         if (!operacao.botao)
             continue;
-        BotaoImagem* botao = this->*operacao.botao;
-        botao->setEnabled(operacao.executa != nullptr);
-        if (operacao.executa)
-            connect(botao, &BotaoImagem::clicked, this, [this, &operacao] { executaOperacao(operacao.executa); });
-        else
-            botao->setToolTip(QStringLiteral("Função ainda não disponível nesta versão do sistema"));
+        connect(this->*operacao.botao, &BotaoImagem::clicked, this,
+                [this, &operacao] { executaOperacao(operacao.executa); });
     }
     connect(acTitulosAtraso, &QAction::triggered, this,
             [this] { executaOperacao(&TTelaInicial::acTitulosAtrasoExecute); });
@@ -253,8 +248,7 @@ void TTelaInicial::FormKeyDown(QKeyEvent* evento)
         if (operacao.tecla == 0 || operacao.tecla != evento->key())
             continue;
         evento->accept();
-        if (operacao.executa)
-            executaOperacao(operacao.executa);
+        executaOperacao(operacao.executa);
         return;
     }
 }
@@ -312,6 +306,11 @@ void TTelaInicial::sbIncluiPedidoClick()
 {
     if (precosEmDia())
         AbreNovoPedido(c_, this);
+}
+
+void TTelaInicial::sbConsultaPedidoClick()
+{
+    AbreConPedVendas(c_, this);
 }
 
 void TTelaInicial::sbDuplicatasPendentesClick()

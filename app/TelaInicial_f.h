@@ -56,6 +56,7 @@ public:
     void sbLancamentosClick();
     void sbPrincipaisMarcasClick();
     void sbIncluiPedidoClick();
+    void sbConsultaPedidoClick();
     void sbDuplicatasPendentesClick();
     void sbGarantiaClick();
     void sbAtualizarFotosClick();

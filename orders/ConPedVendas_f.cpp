@@ -16,6 +16,7 @@
 #include "orders/ExecutaEnvioPedido.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "orders/LigacoesPedido.h"
+#include "orders/RepetePedido_f.h"
 #include "reports/DocumentoPedido.h"
 #include "sync/ClienteSmtp.h"
 #include "sync/IncAltGeraBaseDados_f.h"
@@ -193,6 +194,7 @@ TConPedVendas::TConPedVendas(Compartilhados& compartilhados, QWidget* parent)
     QMenu* arquivo = menu->addMenu(QStringLiteral("Arquivo"));
     EnviarEmail = arquivo->addAction(QStringLiteral("Enviar E-mail"), this, &TConPedVendas::EnviaEmail);
     EnviarPedido = arquivo->addAction(QStringLiteral("Enviar Pedido"), this, &TConPedVendas::EnviarPedidoExecute);
+    RepetirPedido = arquivo->addAction(QStringLiteral("Repetir Pedido"), this, &TConPedVendas::RepetePedido);
     arquivo->addSeparator();
     Imprimir = arquivo->addAction(QStringLiteral("Imprimir\tCtrl+P"), this, &TConPedVendas::Imprime);
     Visualizar = arquivo->addAction(QStringLiteral("Visualizar\tCtrl+V"), this, &TConPedVendas::Visualiza);
@@ -576,6 +578,18 @@ void TConPedVendas::AlteraPedido()
     if (entradaAberta())
         return;
     abreEntrada(AbrePedido(c_, CodigoID, parentWidget()), false);
+}
+
+void TConPedVendas::RepetePedido()
+{
+    if (semLinha())
+        return;
+    IncAlt = QStringLiteral("Alt");
+    TIncAltPedVendas* tela = AbreRepeticaoPedido(c_, CodigoID, parentWidget());
+    if (!tela)
+        return;
+    abreEntrada(tela, false);
+    recarrega();
 }
 
 // ---- cancel and delete ----

@@ -49,6 +49,7 @@ public:
     QPushButton* btEnviar;
     QAction* EnviarEmail;
     QAction* EnviarPedido;
+    QAction* RepetirPedido;
     QAction* Imprimir;
     QAction* Visualizar;
     QAction* Fechar;
@@ -80,6 +81,8 @@ public:
     void btCancelarClick();
     void btExcluirClick();
     void EnviarPedidoExecute();
+    // The current order again as a new typed order at today's prices, opened for change.
+    void RepetePedido();
     void EnviaEmail();
     void Imprime();
     void Visualiza();

@@ -211,18 +211,22 @@ TEST_F(TelaInicialTeste, EscWhileTheQuestionIsOpenDoesNotAskAgain)
     EXPECT_TRUE(tela->isVisible());
 }
 
-TEST_F(TelaInicialTeste, TheOrderListIsNotInThisBuildAndCannotBeOpened)
+TEST_F(TelaInicialTeste, F3AndTheOrderListButtonOpenOneOrderList)
 {
+    c.dbCorvanta.defineBanco(banco.caminho());
     mostra();
-    const auto janelas = QApplication::topLevelWidgets().size();
     for (BotaoImagem* botao : tela->findChildren<BotaoImagem*>())
-        EXPECT_EQ(botao->isEnabled(), botao->objectName() != QLatin1String("sbConsultaPedido"))
-            << botao->objectName().toStdString();
-    QTest::mouseClick(tela->sbConsultaPedido, Qt::LeftButton);
+        EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
     QTest::keyClick(tela.get(), Qt::Key_F3);
-
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), janelas);
-    EXPECT_TRUE(mensagens.registros().empty());
+    QTest::mouseClick(tela->sbConsultaPedido, Qt::LeftButton);
+    int listas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ConPedVendas") && w->isVisible()) {
+            ++listas;
+            w->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(listas, 1);
 }
 
 TEST_F(TelaInicialTeste, ThePendingBillsButtonSaysSoWhenTheShopHasNone)

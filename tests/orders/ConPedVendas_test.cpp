@@ -411,6 +411,22 @@ TEST_F(ConPedVendasTeste, EntryScreensAreCountedUntilTheyClose)
     EXPECT_FALSE(ConPedVendas);
 }
 
+TEST_F(ConPedVendasTeste, RepeatWaitsForTheOpenEntryScreen)
+{
+    TConPedVendas* tela = abre();
+    vaiPara(tela, QStringLiteral("000120"));
+    QTest::keyClick(tela->dbGrid1, Qt::Key_Return);
+    auto* pedido = qobject_cast<TIncAltPedVendas*>(TelaAberta(NomesFormularios::IncAltPedVendas));
+    ASSERT_NE(pedido, nullptr);
+    const QString antes = coluna(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS"));
+
+    tela->RepetirPedido->trigger();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Feche a tela do pedido em digitação antes de repetir um pedido.")});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), antes);
+    EXPECT_EQ(tela->JanelasAlt, 1) << "no second entry screen counted";
+    pedido->close();
+}
+
 // The order of the upload tests (000123, id 10) in the list, the rig's server as the distributor.
 class ConPedVendasEnvioTeste : public ConPedVendasTeste
 {

@@ -192,9 +192,9 @@ protected:
 
 TEST_F(TelaEntradaRapidaTeste, SummaryShowsAddedAndRefusedAndKeepsTheRefusedToCorrect)
 {
-    // Ctrl+L on the order opens its one list, however often it is pressed.
-    QTest::keyClick(pedido, Qt::Key_L, Qt::ControlModifier);
-    QTest::keyClick(pedido, Qt::Key_L, Qt::ControlModifier);
+    // The order's Ctrl+L command opens its one list, however often it is asked for.
+    pedido->abreEntradaRapida();
+    pedido->abreEntradaRapida();
     const auto listas = pedido->findChildren<TEntradaRapida*>();
     ASSERT_EQ(listas.size(), 1);
     tela = listas.first();
