@@ -21,6 +21,7 @@
 #include "sync/VerificaPrecos.h"
 #include "ui/BarraStatus.h"
 #include "ui/BotaoImagem.h"
+#include "ui/Globo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -170,10 +171,7 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
     if (inicializacao.executa(pastaPrograma) != FimInicializacao::Concluida)
         return false;
 
-    auto* globo = new QMovie(g.ArquivoAnimacao, QByteArray(), anTerra);
-    if (!globo->isValid())
-        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
-    anTerra->setMovie(globo);
+    anTerra->setMovie(AnimacaoGlobo(anTerra));
     setWindowTitle(TituloTelaInicial(g));
     LigaTelasDoPedido(c_);
 

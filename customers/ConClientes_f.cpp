@@ -1,6 +1,5 @@
 #include "customers/ConClientes_f.h"
 
-#include "customers/Globo.h"
 #include "customers/IncAltClientes_f.h"
 #include "data/Compartilhados.h"
 #include "data/ConjuntoDados.h"
@@ -9,6 +8,7 @@
 #include "data/fb/Comando.h"
 #include "data/fb/Transacao.h"
 #include "finance/DiasAtraso.h"
+#include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
 #include "ui/CamposFormulario.h"
 #include "ui/CondicaoCampo.h"
@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMovie>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,7 +134,9 @@ TConClientes::TConClientes(Compartilhados& compartilhados, QWidget* parent)
     auto* imgTopo = imagem(QStringLiteral("imgConsultaTop"), corpo());
     topo->addWidget(imgTopo);
     topo->addStretch(1);
-    topo->addWidget(CriaGlobo(corpo()));
+    QLabel* globo = CriaGlobo(corpo(), QStringLiteral("anTerra"));
+    globo->movie()->start();
+    topo->addWidget(globo);
     layout->addLayout(topo);
 
     auto* painelFiltro = new QGroupBox(QStringLiteral("Pesquisa"), corpo());

@@ -2,13 +2,13 @@
 
 #include "customers/ConClientes_f.h"
 #include "customers/GravacaoCliente.h"
-#include "customers/Globo.h"
 #include "data/Compartilhados.h"
 #include "data/FormatoValor.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "data/fb/Comando.h"
 #include "data/fb/Transacao.h"
+#include "ui/Globo.h"
 #include "ui/CamposFormulario.h"
 #include "ui/Cores.h"
 #include "ui/ImagensTela.h"
@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMovie>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -78,7 +79,9 @@ TIncAltClientes::TIncAltClientes(Compartilhados& compartilhados, TConClientes* l
 
     auto* topo = new QHBoxLayout;
     topo->addStretch(1);
-    topo->addWidget(CriaGlobo(corpo()));
+    QLabel* globo = CriaGlobo(corpo(), QStringLiteral("anTerra"));
+    globo->movie()->start();
+    topo->addWidget(globo);
     layout->addLayout(topo);
     layout->addWidget(montaCampos(corpo()));
     auto* divisao = new QLabel(corpo());

@@ -1,6 +1,6 @@
 #include "orders/AndamentoTela.h"
 
-#include "data/Globais.h"
+#include "ui/Globo.h"
 #include "ui/TelaBase.h"
 
 #include <QApplication>
@@ -17,18 +17,11 @@ AndamentoTela::AndamentoTela(TelaBase* tela) : tela_(tela)
     tela_->corpo()->setEnabled(false);
     qApp->installEventFilter(this);
 
-    animacao_ = new QLabel(tela_);
-    animacao_->setObjectName(QStringLiteral("anTerra"));
-    animacao_->setFixedSize(32, 32);
-    auto* globo = new QMovie(Globais::atual().ArquivoAnimacao, QByteArray(), animacao_);
-    if (!globo->isValid())
-        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
-    globo->setScaledSize(QSize(32, 32));
-    animacao_->setMovie(globo);
+    animacao_ = CriaGlobo(tela_, QStringLiteral("anTerra"));
     animacao_->move(tela_->width() - animacao_->width() - 8, 4);
     animacao_->raise();
     animacao_->show();
-    globo->start();
+    animacao_->movie()->start();
 }
 
 AndamentoTela::~AndamentoTela()

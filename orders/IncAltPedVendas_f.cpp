@@ -15,6 +15,7 @@
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
+#include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
 #include "ui/Formularios.h"
@@ -388,14 +389,7 @@ void TIncAltPedVendas::montaTela()
     totais->addStretch();
     totais->addWidget(lbAcertaPreco);
     totais->addWidget(pbAcertaPreco);
-    anConferencia = new QLabel(this);
-    anConferencia->setObjectName(QStringLiteral("anConferencia"));
-    anConferencia->setFixedSize(32, 32);
-    auto* globo = new QMovie(Globais::atual().ArquivoAnimacao, QByteArray(), anConferencia);
-    if (!globo->isValid())
-        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
-    globo->setScaledSize(QSize(32, 32));
-    anConferencia->setMovie(globo);
+    anConferencia = CriaGlobo(this, QStringLiteral("anConferencia"));
     anConferencia->hide();
     raiz->addLayout(totais);
     dbGrid1 = new QTableView(this);
