@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace {
@@ -72,30 +74,64 @@ void DownloadInterrompido::conclui()
         QFile::remove(marca_);
 }
 
+namespace {
+
+void alteraIndice(fb::Conexao& conexao, const QString& indice, const char* estado)
+{
+    // Uncommitted rows of another attachment hold the table; the rebuild waits for them only
+    // briefly, as it merely buys speed.
+    fb::Transacao ddl(conexao, fb::Transacao::Modo::Explicita, 2);
+    fb::TransacaoGuarda guarda(ddl);
+    fb::Comando q(conexao);
+    q.defineSqlLiteral(QStringLiteral("ALTER INDEX %1 %2").arg(identificador(indice), QLatin1String(estado)));
+    q.executa(ddl);
+    guarda.confirma();
+}
+
+} // namespace
+
 int reconstroiIndices(fb::Conexao& conexao, const QStringList& tabelas)
 {
-    QStringList indices;
+    QStringList deRestricao;
+    QStringList comuns;
     {
         fb::Transacao leitura(conexao);
         leitura.inicia();
         for (const QString& tabela : tabelas) {
             fb::Comando q(conexao, QStringLiteral(
-                "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = :Tabela ORDER BY RDB$INDEX_NAME"));
+                "SELECT TRIM(i.RDB$INDEX_NAME),"
+                "       (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
+                "  FROM RDB$INDICES i WHERE i.RDB$RELATION_NAME = :Tabela ORDER BY i.RDB$INDEX_NAME"));
             q.parametro(QStringLiteral("Tabela"), tabela);
             for (q.abre(leitura); !q.fim(); q.proximo())
-                indices << q.campo(0).texto();
+                (q.campo(1).inteiro() > 0 ? deRestricao : comuns) << q.campo(0).texto();
         }
         leitura.commit();
     }
-    for (const QString& indice : indices) {
-        // Uncommitted rows of another attachment hold the table; the rebuild waits for them only
-        // briefly, as it merely buys speed.
-        fb::Transacao ddl(conexao, fb::Transacao::Modo::Explicita, 2);
-        fb::TransacaoGuarda guarda(ddl);
-        fb::Comando q(conexao);
-        q.defineSqlLiteral(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(identificador(indice)));
-        q.executa(ddl);
-        guarda.confirma();
+    // The ordinary indexes are switched off first, so that the scan rebuilding the constraint
+    // ones, which also clears the dead rows, has only those to keep up. Whatever fails, every
+    // index switched off is switched on again; one that still fails stays off until the next
+    // repair (the marker stays), slowing searches but losing nothing.
+    std::optional<fb::ErroBanco> falha;
+    QStringList desligados;
+    for (const QString& indice : comuns) {
+        try {
+            alteraIndice(conexao, indice, "INACTIVE");
+            desligados << indice;
+        } catch (const fb::ErroBanco& e) {
+            falha = e;
+            break;
+        }
     }
-    return int(indices.size());
+    for (const QString& indice : falha ? desligados : deRestricao + comuns) {
+        try {
+            alteraIndice(conexao, indice, "ACTIVE");
+        } catch (const fb::ErroBanco& e) {
+            if (!falha)
+                falha = e;
+        }
+    }
+    if (falha)
+        throw *falha;
+    return int(deRestricao.size() + comuns.size());
 }

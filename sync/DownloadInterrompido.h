@@ -34,7 +34,7 @@ private:
     QString marca_; // empty when the database is not a local file
 };
 
-// Rebuilds every index of these tables (ALTER INDEX ... ACTIVE rebuilds an active index too,
-// constraint indexes included, and never leaves one inactive), each committed on its own.
-// Returns how many were rebuilt.
+// Rebuilds every index of these tables, each step committed on its own: the ordinary ones are
+// switched off, the constraint ones (which cannot be) rebuilt in place, then the ordinary ones
+// switched on again. Returns how many were rebuilt.
 int reconstroiIndices(fb::Conexao& conexao, const QStringList& tabelas);

@@ -82,8 +82,9 @@ TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTrigg
 }
 
 // The main screen's attachment may hold the table while an update runs. Open cursors do not
-// stop the rebuild; uncommitted rows do, and then the repair gives up quickly, leaves every
-// index active and the marker in place, and the next one succeeds with those rows indexed.
+// stop the rebuild; uncommitted rows do. The repair then gives up within seconds and keeps the
+// marker (an index it could not switch back on stays off, only slowing searches), and the next
+// repair succeeds with every index active and those rows indexed.
 TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNextTime)
 {
     BancoTeste local;
@@ -107,8 +108,6 @@ TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNext
     interrompido.reparaSeNecessario(progresso);
     EXPECT_EQ(progresso.rotulos, QStringList{"Reorganizando Índices:"});
     EXPECT_TRUE(interrompido.pendente());
-    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"),
-              QStringList());
 
     aberta.fecha();
     t.commit();
@@ -116,6 +115,8 @@ TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNext
     interrompido.reparaSeNecessario(progresso);
     EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
     EXPECT_FALSE(interrompido.pendente());
+    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"),
+              QStringList());
     EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT PRODUTO FROM PRODUTOS WHERE DESCRICAO = 'CONCORRENTE'"),
               QStringList{"999001"});
     EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT PRODUTO FROM PRODUTOS WHERE COD_PRODUTO = 'CONC-1'"),
