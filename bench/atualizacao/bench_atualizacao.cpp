@@ -171,19 +171,19 @@ std::pair<double, int> piso(const QString& local, const Distribuidor& distribuid
     const QVariant desde = marca.campo(0).valor();
     marca.fecha();
     fb::Comando leitura(servidor, QStringLiteral(
-        "SELECT PRODUTO, PR_CODPRO, PR_DESCRI, PR_UNIPRO, PR_EMBALAGEM, PR_PRECO, PR_PRECO3, PR_QTDPRO1,"
+        "SELECT PRODUTO, PR_CODPRO, PR_DESCRI, PR_EMBALAGEM, PR_PRECO, PR_PRECO3, PR_QTDPRO1,"
         " PR_DESCRI2, PR_SIMILAR, PR_ORIGINAL, PR_NOME_IMAGEM, PR_STATUS, PR_LIBERADO, PR_APLICACAO,"
-        " PR_PAGCAT, PR_GRUPO, PR_PESO, PR_SAIRLISTA FROM CADPRO WHERE ALTERACAO > :Desde"));
+        " PR_PAGCAT, PR_PESO, PR_SAIRLISTA FROM CADPRO WHERE ALTERACAO > :Desde"));
     leitura.parametro(QStringLiteral("Desde"), desde);
     fb::Comando escrita(banco, QStringLiteral(
-        "UPDATE PRODUTOS SET COD_PRODUTO = :C, DESCRICAO = :D, UNIDADE = :U, EMBALAGEM = :E, PRECO = :P,"
+        "UPDATE PRODUTOS SET COD_PRODUTO = :C, DESCRICAO = :D, EMBALAGEM = :E, PRECO = :P,"
         " PROMOCAO = :PR, ESTOQUE = :Q, DESCRICAO2 = :D2, PR_SIMILAR = :S, ORIGINAL = :O, NOME_IMAGEM = :N,"
-        " STATUS = :ST, LIBERADO = :L, APLICACAO = :A, PAGINA_CATALOGO = :PC, GRUPO = :G, PESO = :PE,"
+        " STATUS = :ST, LIBERADO = :L, APLICACAO = :A, PAGINA_CATALOGO = :PC, PESO = :PE,"
         " SAIR_LISTA = :SL WHERE PRODUTO = :Produto"));
-    const char* nomes[] = {"Produto", "C", "D", "U", "E", "P", "PR", "Q", "D2", "S", "O", "N", "ST", "L", "A", "PC", "G", "PE", "SL"};
+    const char* nomes[] = {"Produto", "C", "D", "E", "P", "PR", "Q", "D2", "S", "O", "N", "ST", "L", "A", "PC", "PE", "SL"};
     int linhas = 0;
     for (leitura.abre(ts); !leitura.fim(); leitura.proximo()) {
-        for (int i = 0; i < 19; ++i)
+        for (int i = 0; i < int(std::size(nomes)); ++i)
             escrita.parametro(QLatin1String(nomes[i]), leitura.campo(i).valor());
         escrita.executa(tl);
         ++linhas;
