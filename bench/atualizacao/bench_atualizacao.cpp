@@ -143,10 +143,16 @@ void alteraProdutos(const Distribuidor& distribuidor, int quantos, int liberados
     fb::Conexao servidor(parametrosDe(distribuidor.banco));
     fb::Transacao t(servidor);
     t.inicia();
+    // Read once: inside the UPDATE the newest change would be looked up again for every row.
+    fb::Comando maisNova(servidor, QStringLiteral(
+        "SELECT DATEADD(1 SECOND TO MAXVALUE(MAX(ALTERACAO), CURRENT_TIMESTAMP)) FROM CADPRO"));
+    maisNova.abre(t);
+    const QDateTime alteracao = maisNova.campo(0).dataHora();
+    maisNova.fecha();
     fb::Comando q(servidor, QStringLiteral(
-        "UPDATE CADPRO SET PR_PRECO = PR_PRECO + 0.01,"
-        " ALTERACAO = DATEADD(1 SECOND TO (SELECT MAXVALUE(MAX(ALTERACAO), CURRENT_TIMESTAMP) FROM CADPRO))"
+        "UPDATE CADPRO SET PR_PRECO = PR_PRECO + 0.01, ALTERACAO = :Alteracao"
         " WHERE PR_LIBERADO = 'S' AND MOD(PRODUTO, :Passo) = 0 AND PRODUTO <= :Ate"));
+    q.parametro(QStringLiteral("Alteracao"), alteracao);
     const int passo = std::max(1, liberados / quantos);
     q.parametro(QStringLiteral("Passo"), passo);
     q.parametro(QStringLiteral("Ate"), qint64(passo) * quantos);
