@@ -13,6 +13,7 @@
 //   --so-queda LOCAL DISTRIBUIDOR N       a sign-in on LOCAL killed at product N
 // With CORVANTA_BANCADA_IO=LOCAL each step of a timed sign-in also shows the process CPU and the
 // database's page reads, writes, fetches and marks (MON$IO_STATS).
+#include "bench/ApoioBancada.h"
 #include "data/Compartilhados.h"
 #include "data/Configuracoes.h"
 #include "data/CriacaoBanco.h"
@@ -46,47 +47,6 @@
 #include <vector>
 
 namespace {
-
-void imprime(const char* formato, auto... valores)
-{
-    std::printf(formato, valores...);
-    std::fflush(stdout);
-}
-
-// The machine's own platform, except that the sign-in always finds a network.
-class PlataformaComRede : public Plataforma
-{
-public:
-    explicit PlataformaComRede(Plataforma& nativa) : nativa_(nativa) {}
-    bool janelaExiste(const QString& titulo) override { return nativa_.janelaExiste(titulo); }
-    void encerraProcessos(const QString& nome) override { nativa_.encerraProcessos(nome); }
-    int profundidadeCor() override { return nativa_.profundidadeCor(); }
-    QSize resolucao() override { return nativa_.resolucao(); }
-    QString nomeComputador() override { return QStringLiteral("BANCADA"); }
-    bool conectadoInternet() override { return true; }
-    bool abreEndereco(const QUrl& endereco) override { return nativa_.abreEndereco(endereco); }
-
-private:
-    Plataforma& nativa_;
-};
-
-// Only the success message is expected; anything else ends the run with its text.
-class MensagensDaBancada : public Mensagens
-{
-public:
-    void informacao(const QString& t) override
-    {
-        if (t != QStringLiteral("Operação executada com sucesso!"))
-            qFatal("mensagem inesperada: %s", qPrintable(t));
-    }
-    void aviso(const QString& t) override { qFatal("aviso inesperado: %s", qPrintable(t)); }
-    void erro(const QString& t) override { qFatal("erro inesperado: %s", qPrintable(t)); }
-    bool pergunta(const QString& t) override { qFatal("pergunta inesperada: %s", qPrintable(t)); }
-    std::optional<QString> entrada(const QString&, const QString& r, const QString&) override
-    {
-        qFatal("entrada inesperada: %s", qPrintable(r));
-    }
-};
 
 // Times each status text until the next one; with pausaEm > 0 it stops for good at that
 // position of the products, after saying so, to be killed there.

@@ -5,6 +5,7 @@
 #include "data/Funcoes_f.h"
 #include "data/fb/ErroBanco.h"
 #include "sync/DownloadDados.h"
+#include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/GravaEmpresa.h"
 #include "sync/ProgressoAcesso.h"
@@ -77,6 +78,9 @@ void AcessoServidor::autenticaEBaixa()
         c_.TransacaoServidor.inicia();
     progresso_.acrescenta(Ok);
 
+    DownloadInterrompido interrompido(c_.dbCorvanta, DownloadDados::tabelasReescritas());
+    interrompido.reparaSeNecessario(progresso_);
+
     // The local order numbers continue from the ones the server holds for this customer.
     if (!c_.TransacaoLocal.ativa())
         c_.TransacaoLocal.inicia();
@@ -135,10 +139,13 @@ void AcessoServidor::autenticaEBaixa()
     contexto.mascaraTransportadora = entrada_.mascaraTransportadora;
     DownloadDados download(c_.dbCorvanta, c_.TransacaoLocal, c_.dbServer, c_.TransacaoServidor, contexto,
                            progresso_, mensagens_);
+    interrompido.marca();
     if (!download.executa())
         return;
 
     RegistraCliente();
+    if (resultado_.concluido)
+        interrompido.conclui();
 }
 
 bool AcessoServidor::autentica()

@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 
 #include <limits>
 
@@ -34,6 +36,66 @@ QString Contagem(const QString& rotulo, int i, int n)
 }
 
 struct Interrompida {};
+
+// ARQUIVOS_IMG as the fetch pass sees it: read once, and the archives that arrived recorded in
+// one transaction committed every few seconds and at the end. A commit per archive cost more
+// than the archive's transfer; a kill loses at most the last seconds' records, and those
+// archives are only fetched again.
+class RegistroArquivos
+{
+public:
+    explicit RegistroArquivos(fb::Conexao& local) : local_(local), transacao_(local)
+    {
+        transacao_.inicia();
+        fb::Comando q(local_, QStringLiteral("SELECT ARQUIVO FROM ARQUIVOS_IMG"));
+        for (q.abre(transacao_); !q.fim(); q.proximo())
+            nomes_.insert(q.campo(0).texto());
+        q.fecha();
+        desdeConfirmacao_.start();
+    }
+    ~RegistroArquivos()
+    {
+        try {
+            confirma();
+        } catch (const fb::ErroBanco& e) {
+            qWarning().noquote() << "Arquivos de imagens não registrados:" << e.texto();
+        }
+    }
+
+    bool contem(const QString& nome) const { return nomes_.contains(nome); }
+
+    void registra(const QString& nome)
+    {
+        insercao_.parametro(QStringLiteral("ARQUIVO"), nome);
+        // Not recorded, the archive is only fetched again next time.
+        try {
+            insercao_.executa(transacao_);
+            nomes_.insert(nome);
+        } catch (const fb::ErroBanco& e) {
+            qWarning().noquote() << "Arquivo de imagens não registrado:" << nome << "-" << e.texto();
+        }
+        if (desdeConfirmacao_.elapsed() >= IntervaloConfirmacaoMs) {
+            transacao_.commit();
+            transacao_.inicia();
+            desdeConfirmacao_.restart();
+        }
+    }
+
+    void confirma()
+    {
+        if (transacao_.ativa())
+            transacao_.commit();
+    }
+
+private:
+    static constexpr qint64 IntervaloConfirmacaoMs = 2000;
+
+    fb::Conexao& local_;
+    fb::Transacao transacao_;
+    fb::Comando insercao_{local_, QStringLiteral("INSERT INTO ARQUIVOS_IMG(ARQUIVO) VALUES(:ARQUIVO)")};
+    QSet<QString> nomes_;
+    QElapsedTimer desdeConfirmacao_;
+};
 
 } // namespace
 
@@ -92,12 +154,16 @@ ResultadoAtualizaFotos AtualizaFotos::executa(const QString& pastaServidor, cons
 void AtualizaFotos::baixaNovos(const QStringList& nomes, const QString& caminhoImagens,
                                ResultadoAtualizaFotos& resultado)
 {
+    RegistroArquivos registro(local_);
     const int n = int(nomes.size());
     for (int i = 0; i < n; ++i) {
         if (interrompido())
             throw Interrompida{};
         const QString& nome = nomes.at(i);
         progresso_.texto(Contagem(QStringLiteral("Download: "), i, n));
+        // Fetched on an earlier run: the server is not even asked for its size.
+        if (registro.contem(nome))
+            continue;
         const qint64 tamanho = origem_.tamanho(nome);
         // Listed but no file (a folder, or gone since the listing): nothing to fetch.
         if (tamanho < 0)
@@ -105,16 +171,15 @@ void AtualizaFotos::baixaNovos(const QStringList& nomes, const QString& caminhoI
         progresso_.exibeBarra(true);
         progresso_.maximo(NaEscala(tamanho, tamanho));
         progresso_.posicao(0);
-        if (jaBaixado(nome))
-            continue;
         origem_.baixa(nome, QDir(caminhoImagens).filePath(nome), tamanho, [&](qint64 recebidos, qint64) {
             progresso_.posicao(NaEscala(recebidos, tamanho));
             return !interrompido();
         });
         // Recorded only now that the whole archive is in the photo folder.
-        registra(nome);
+        registro.registra(nome);
         ++resultado.baixados;
     }
+    registro.confirma();
 }
 
 void AtualizaFotos::descompactaTodos(const QStringList& nomes, const QString& caminhoImagens)
@@ -142,29 +207,5 @@ void AtualizaFotos::apagaTodos(const QStringList& nomes, const QString& caminhoI
         progresso_.texto(Contagem(QStringLiteral("Deletando: "), k, n));
         progresso_.exibeBarra(true);
         QFile::remove(QDir(caminhoImagens).filePath(nomes.at(k)));
-    }
-}
-
-bool AtualizaFotos::jaBaixado(const QString& nome)
-{
-    fb::Transacao t(local_, fb::Transacao::Modo::Autocommit);
-    fb::Comando q(local_, QStringLiteral("SELECT ARQUIVO FROM ARQUIVOS_IMG WHERE ARQUIVO = :Arquivo"));
-    q.parametro(QStringLiteral("Arquivo"), nome);
-    q.abre(t);
-    const bool achou = !q.fim();
-    q.fecha();
-    return achou;
-}
-
-void AtualizaFotos::registra(const QString& nome)
-{
-    fb::Transacao t(local_, fb::Transacao::Modo::Autocommit);
-    fb::Comando q(local_, QStringLiteral("INSERT INTO ARQUIVOS_IMG(ARQUIVO) VALUES(:ARQUIVO)"));
-    q.parametro(QStringLiteral("ARQUIVO"), nome);
-    // Not recorded, the archive is only fetched again next time.
-    try {
-        q.executa(t);
-    } catch (const fb::ErroBanco& e) {
-        qWarning().noquote() << "Arquivo de imagens não registrado:" << nome << "-" << e.texto();
     }
 }

@@ -34,8 +34,6 @@ public:
     ResultadoAtualizaFotos executa(const QString& pastaServidor, const QString& caminhoImagens);
 
 private:
-    bool jaBaixado(const QString& nome);
-    void registra(const QString& nome);
     void baixaNovos(const QStringList& nomes, const QString& caminhoImagens, ResultadoAtualizaFotos& resultado);
     void descompactaTodos(const QStringList& nomes, const QString& caminhoImagens);
     void apagaTodos(const QStringList& nomes, const QString& caminhoImagens);

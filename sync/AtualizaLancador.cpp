@@ -42,7 +42,7 @@ QByteArray LeArquivo(const QString& caminho)
 
 } // namespace
 
-ResultadoAtualizaLancador AtualizaLancador(OrigemArquivos& origem, const QString& pastaServidor,
+ResultadoAtualizaLancador InstalaLancador(OrigemArquivos& origem, const QString& pastaServidor,
                                            const QString& caminhoSistema, const QString& chavePublicaHex,
                                            ProgressoAcesso& progresso)
 {
@@ -103,10 +103,10 @@ ResultadoAtualizaLancador AtualizaLancador(OrigemArquivos& origem, const QString
     return {true, QStringLiteral("Programa de acesso atualizado")};
 }
 
-ResultadoAtualizaLancador AtualizaLancador(const ContaArquivos& conta, const QString& pastaServidor,
+ResultadoAtualizaLancador InstalaLancador(const ContaArquivos& conta, const QString& pastaServidor,
                                            const QString& caminhoSistema, const QString& chavePublicaHex,
                                            ProgressoAcesso& progresso)
 {
     const std::unique_ptr<OrigemArquivos> origem = CriaOrigemArquivos(conta);
-    return AtualizaLancador(*origem, pastaServidor, caminhoSistema, chavePublicaHex, progresso);
+    return InstalaLancador(*origem, pastaServidor, caminhoSistema, chavePublicaHex, progresso);
 }

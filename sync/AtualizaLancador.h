@@ -25,9 +25,9 @@ struct ResultadoAtualizaLancador
 // program folder as it was. The texts go to `progresso` ("Acessando servidor:", " OK",
 // "Atualizando: ZuziroRevedav.zip", "Atualização OK"); its bar is shown during the fetch with
 // the archive's size as maximum and the bytes received as position.
-ResultadoAtualizaLancador AtualizaLancador(const ContaArquivos& conta, const QString& pastaServidor,
+ResultadoAtualizaLancador InstalaLancador(const ContaArquivos& conta, const QString& pastaServidor,
                                            const QString& caminhoSistema, const QString& chavePublicaHex,
                                            ProgressoAcesso& progresso);
-ResultadoAtualizaLancador AtualizaLancador(OrigemArquivos& origem, const QString& pastaServidor,
+ResultadoAtualizaLancador InstalaLancador(OrigemArquivos& origem, const QString& pastaServidor,
                                            const QString& caminhoSistema, const QString& chavePublicaHex,
                                            ProgressoAcesso& progresso);

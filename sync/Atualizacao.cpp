@@ -6,6 +6,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
 #include "sync/DownloadDados.h"
+#include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
 
 namespace {
@@ -73,6 +74,9 @@ void Atualizacao::executa()
         return;
     progresso_.acrescenta(Ok);
 
+    DownloadInterrompido interrompido(c_.dbCorvanta, DownloadDados::tabelasReescritas());
+    interrompido.reparaSeNecessario(progresso_);
+
     progresso_.texto(QStringLiteral("Verificando Data de Atualização:"));
     passoGuardado(QStringLiteral("Verificação da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbServer, QStringLiteral("SELECT current_timestamp as Data from rdb$database"));
@@ -116,11 +120,14 @@ void Atualizacao::executa()
     contexto.diasAtrasoTitulo = entrada_.diasAtrasoTitulo;
     DownloadDados download(c_.dbCorvanta, c_.TransacaoLocal, c_.dbServer, c_.TransacaoServidor, contexto, progresso_,
                            mensagens_);
+    interrompido.marca();
     if (!download.executa())
         return;
     resultado_.DiasAtrasoTitulo = download.diasAtrasoTitulo();
 
     FinalizaAtualizacao();
+    if (resultado_.concluida)
+        interrompido.conclui();
 }
 
 bool Atualizacao::reautentica()

@@ -97,6 +97,8 @@ CURL* ClienteFtp::sessao()
     curl_easy_setopt(curl_, CURLOPT_FTPPORT, nullptr);
     curl_easy_setopt(curl_, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    // The curl command line's receive size: fewer, larger writes into the archive.
+    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 100L * 1024);
     long tls = CURLUSESSL_TRY;
     if (conta_.tls == Configuracoes::TlsFtp::Exigido)
         tls = CURLUSESSL_ALL;

@@ -61,6 +61,13 @@ QList<DownloadDados::Passo> DownloadDados::passos(VarianteDownload variante)
     return {};
 }
 
+QStringList DownloadDados::tabelasReescritas()
+{
+    return {QStringLiteral("GRUPOS"), QStringLiteral("PRODUTOS"), QStringLiteral("PRODUTOS_FOR"),
+            QStringLiteral("DESCONTOS_AVISTA"), QStringLiteral("PRAZOS"), QStringLiteral("TRANSPORTADORAS"),
+            QStringLiteral("DOCUMENTOS"), QStringLiteral("PEDIDOS_HISTORICO"), QStringLiteral("CLIENTES_LINHAS")};
+}
+
 bool DownloadDados::executa()
 {
     return executaProtegido(transacaoLocal_, transacaoServidor_, mensagens_, [this] {

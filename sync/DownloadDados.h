@@ -57,6 +57,9 @@ public:
     };
     static QList<Passo> passos(VarianteDownload variante);
 
+    // The local tables whose rows the steps replace or upsert in bulk.
+    static QStringList tabelasReescritas();
+
     // The lines of the sign-in product query for a server time.
     static QStringList consultaProdutosAcesso(const QDateTime& dataServidor);
 

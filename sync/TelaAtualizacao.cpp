@@ -5,7 +5,9 @@
 #include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
+#include "data/Configuracoes.h"
 #include "sync/ExecutaAtualizacao.h"
+#include "sync/LancadorDasAtualizacoes.h"
 #include "ui/ParAtalho.h"
 
 #include <QLabel>
@@ -203,7 +205,11 @@ void TelaAtualizacao::Atualiza()
     entrada.diasAtrasoTitulo = g.DiasAtrasoTitulo;
     entrada.codFat = g.CodFat;
     entrada.msgVendasRep = g.MsgVendasRep;
-    resultado_ = ExecutaAtualizacao(*this, entrada, c_, lancadorDasAtualizacoes());
+    // Unless another fetch was installed, the one of this installation's account and folders.
+    AtualizaLancador lancador = lancadorDasAtualizacoes();
+    if (!lancador)
+        lancador = LancadorDaInstalacao(InstalacaoLancador::de(g, Configuracoes()));
+    resultado_ = ExecutaAtualizacao(*this, entrada, c_, lancador);
     resultado_.aplicaEm(Globais::atual());
 
     if (QMovie* globo = anTerra->movie())

@@ -21,7 +21,8 @@ class TelaAtualizacao : public TelaBase, public ProgressoAtualizacao
     Q_OBJECT
 
 public:
-    // The launcher fetch every update runs after its commit (when the server asks for it).
+    // Replaces the launcher fetch every update runs after its commit when the server asks for
+    // it; unset, the installation's own (LancadorDaInstalacao) is used.
     static void defineAtualizaLancador(AtualizaLancador lancador);
 
     QMenuBar* menu;

@@ -38,6 +38,9 @@ void AcrescentaMovimentoDemo(fb::Conexao& servidor, fb::Transacao& transacao, co
         pedido.executa(transacao);
     }
 
+    // The demo's file folder publishes a signed launcher archive, so every update fetches it.
+    fb::Comando(servidor, QStringLiteral("UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'")).executa(transacao);
+
     // Each sign-in or update logged by a shop reprices 25 products after the newest change the
     // shop has seen, so the next update has them to fetch.
     fb::Comando gatilho(servidor);

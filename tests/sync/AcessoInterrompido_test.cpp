@@ -5,11 +5,13 @@
 #include "support/PlataformaTeste.h"
 #include "support/Rig.h"
 #include "sync/AcessoServidor.h"
+#include "sync/DownloadInterrompido.h"
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
 #include "CaminhosBuild.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -52,6 +54,9 @@ TEST(AcessoInterrompido, ProcessoMortoNoMeioDoDownloadNaoDeixaNadaEOProximoAcess
     ProgressoTeste progresso;
     MensagensTeste mensagens;
     ASSERT_TRUE(entra(local.caminho(), progresso, mensagens));
+    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(progresso.rotulos.contains(QStringLiteral("Reorganizando Índices:")));
 
     apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADPRO SET PR_PRECO = PR_PRECO + 1"),
                                         QStringLiteral("DELETE FROM CADTRAN WHERE TRANSPORTADORA = 3"),
@@ -85,10 +90,17 @@ TEST(AcessoInterrompido, ProcessoMortoNoMeioDoDownloadNaoDeixaNadaEOProximoAcess
     EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
 
     EXPECT_EQ(apoio::fotografiaLocal(local.conexao()), antes);
+    // The killed download left its marker, so the next one rebuilds the indexes first.
+    EXPECT_TRUE(QFile::exists(marca));
 
     mensagens.limpa();
+    progresso.rotulos.clear();
     ASSERT_TRUE(entra(local.caminho(), progresso, mensagens));
     EXPECT_EQ(mensagens.textos(), QStringList{"Operação executada com sucesso!"});
+    const auto reparo = progresso.rotulos.indexOf(QStringLiteral("Reorganizando Índices: OK"));
+    EXPECT_GE(reparo, 0);
+    EXPECT_LT(reparo, progresso.rotulos.indexOf(QStringLiteral("Atualizando Produtos:")));
+    EXPECT_FALSE(QFile::exists(marca));
     EXPECT_EQ(apoio::valor(local.conexao(), "SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 1500").toDouble(), 11.0);
     EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT TRANSPORTADORA FROM TRANSPORTADORAS"), QStringList{"15"});
     EXPECT_EQ(apoio::valor(local.conexao(), "SELECT DESCRICAO FROM GRUPOS WHERE GRUPO = 9").toString(), "Elétrica");

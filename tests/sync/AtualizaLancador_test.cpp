@@ -40,7 +40,7 @@ protected:
 
     ResultadoAtualizaLancador executa(const QByteArray& chave)
     {
-        return AtualizaLancador(PastaFtpTeste::conta(), pasta.nome() + QStringLiteral("/cliente"), programa.path(),
+        return InstalaLancador(PastaFtpTeste::conta(), pasta.nome() + QStringLiteral("/cliente"), programa.path(),
                                 QString::fromLatin1(chave.toHex()), progresso);
     }
     void publica(const QByteArray& conteudo, const std::optional<QByteArray>& assinatura)

@@ -24,6 +24,8 @@ TEST(MovimentoDemo, EachLoggedSignInOrUpdateLeavesProductsChangedAfterIt)
     EXPECT_GE(apoio::valor(s, QStringLiteral("SELECT COUNT(*) FROM CADPED WHERE PD_CODCLI = %1 AND PD_STATUS = 'FATURADO' "
                                              "AND PD_DATPED >= DATE '2025-05-03'").arg(ClienteDemo)).toInt(), 6);
 
+    EXPECT_EQ(apoio::valor(s, "SELECT CT_ATUALIZA_ACESSO_CLIENTE FROM CONTROLE").toString(), "T");
+
     const QDateTime marca = apoio::valor(s, "SELECT MAX(ALTERACAO) FROM CADPRO").toDateTime();
     apoio::executa(s, {QStringLiteral("INSERT INTO CADVEN_ACESSO (CLIENTE, OBS, TIPO) VALUES (%1, 'Atualização Inicial', 'C')")
                            .arg(ClienteDemo)});

@@ -1,4 +1,5 @@
 #include "data/Compartilhados.h"
+#include "data/Configuracoes.h"
 #include "data/Globais.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
@@ -7,12 +8,19 @@
 #include "sync/AcessoServidor.h"
 #include "sync/IncAltGeraBaseDados_f.h"
 #include "sync/IncAltAtualizaPrecos_f.h"
+#include "sync/AtualizaLancador.h"
+#include "sync/LancadorDasAtualizacoes.h"
+#include "sync/demo/AssinaturaDemo.h"
+#include "sync/demo/ZipDemo.h"
+#include "tests/sync/PastaFtpTeste.h"
 #include "sync/VerificaPrecos.h"
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -109,6 +117,137 @@ TEST_F(TelaAtualizacaoTeste, OldPricesRunThePriceUpdateBeforeTheScreenAskedFor)
               QDateTime(QDate(2024, 6, 2), QTime(8, 30)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(IncAltAtualizaPrecos, nullptr);
+}
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// F12 with the server asking for the launcher: the screens' own fetch (no hook installed) takes
+// the installation's account, folder and public key, and installs only a signed archive. Run
+// through the rig's FTP server and through a local folder, as the demo does.
+TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesATamperedOne)
+{
+    struct Caso
+    {
+        const char* descricao;
+        bool pastaLocal;
+        bool adulterado;
+    };
+    const Caso casos[] = {{"signed, over FTP", false, false},
+                          {"tampered, over FTP", false, true},
+                          {"signed, from a local folder", true, false}};
+    apoio::executa(servidor.conexao(), {"UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'"});
+    const ParChavesDemo chaves = GeraParChavesDemo();
+    QTemporaryDir zip;
+    const QString caminhoZip = zip.filePath(QStringLiteral("l.zip"));
+    GravaZipDemo(caminhoZip, {{QStringLiteral("zuziro-revedav"), "programa novo", true}});
+    const QByteArray arquivo = conteudo(caminhoZip);
+
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        PastaFtpTeste pasta;
+        QTemporaryDir programa;
+        {
+            QFile antigo(programa.filePath(QStringLiteral("zuziro-revedav")));
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("programa antigo");
+        }
+        QByteArray publicado = arquivo;
+        if (caso.adulterado)
+            publicado[publicado.size() / 2] = char(publicado[publicado.size() / 2] ^ 0x01);
+        QDir(pasta.local()).mkpath(QStringLiteral("cliente"));
+        pasta.grava(QStringLiteral("cliente/") + ArquivoLancador, publicado);
+        pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador, AssinaDemo(arquivo, chaves.privada));
+
+        const ContaArquivos conta = PastaFtpTeste::conta();
+        QTemporaryDir pastaIni;
+        const QString ini = pastaIni.filePath(QStringLiteral("corvanta.ini"));
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(Configuracoes::nome(Configuracoes::Chave::FtpPorta), conta.porta);
+            s.setValue(Configuracoes::nome(Configuracoes::Chave::FtpTempoLimite), 10);
+            s.setValue(Configuracoes::nome(Configuracoes::Chave::ChavePublicaLancador),
+                       QString::fromLatin1(chaves.publica.toHex()));
+            if (caso.pastaLocal)
+                s.setValue(Configuracoes::nome(Configuracoes::Chave::FtpPastaLocal),
+                           Rig::instancia().valor(QStringLiteral("FTP_ROOT")));
+        }
+        qputenv("CORVANTA_CONFIG", ini.toLocal8Bit());
+        Globais& g = Globais::atual();
+        g.FtpHost = conta.host;
+        g.FtpUsuario = conta.usuario;
+        g.FtpSenha = conta.senha;
+        g.FtpPasta = pasta.nome();
+        g.CaminhoSistema = programa.path();
+
+        QStringList log;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            if (IncAltGeraBaseDados)
+                log = IncAltGeraBaseDados->Memo1->toPlainText().split(QLatin1Char('\n'));
+        });
+        relogio.start(5);
+        EXPECT_TRUE(TIncAltGeraBaseDados::Abre(c, nullptr)) << "the data update commits either way";
+        qunsetenv("CORVANTA_CONFIG");
+        if (IncAltGeraBaseDados)
+            log = IncAltGeraBaseDados->Memo1->toPlainText().split(QLatin1Char('\n'));
+
+        EXPECT_TRUE(mensagens.textos().isEmpty());
+        if (caso.adulterado) {
+            EXPECT_EQ(conteudo(programa.filePath(QStringLiteral("zuziro-revedav"))), "programa antigo");
+            EXPECT_TRUE(log.contains(QStringLiteral("Atualizando aplicativo: não instalado (Atualização do programa "
+                                                    "de acesso recusada: assinatura inválida)")))
+                << log.join(QLatin1Char('\n')).toStdString();
+            ASSERT_NE(IncAltGeraBaseDados, nullptr) << "the refusal stays on screen for the user to read";
+            delete IncAltGeraBaseDados;
+        } else {
+            EXPECT_EQ(conteudo(programa.filePath(QStringLiteral("zuziro-revedav"))), "programa novo");
+            EXPECT_TRUE(log.contains(QStringLiteral("Atualizando aplicativo: OK")))
+                << log.join(QLatin1Char('\n')).toStdString();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(IncAltGeraBaseDados, nullptr);
+        }
+        mensagens.limpa();
+    }
+}
+
+TEST(LancadorDasAtualizacoes, EachUpdateKindTakesItsAccountAndFolder)
+{
+    InstalacaoLancador instalacao;
+    instalacao.contaPadrao.host = QStringLiteral("ftp.exemplo");
+    instalacao.contaPadrao.usuario = QStringLiteral("padrao");
+    instalacao.contaPadrao.senha = QStringLiteral("s1");
+    instalacao.usuarioAlternativo = QStringLiteral("alternativo");
+    instalacao.senhaAlternativa = QStringLiteral("s2");
+    instalacao.usuarioPrecos = QStringLiteral("precos");
+    instalacao.senhaPrecos = QStringLiteral("s3");
+    instalacao.ftpPasta = QStringLiteral("Web/castova");
+    instalacao.empresa = QStringLiteral("castova");
+    struct Caso
+    {
+        TipoAtualizacao tipo;
+        const char* empresaNome;
+        const char* usuario;
+        const char* senha;
+        const char* pasta;
+    };
+    const Caso casos[] = {
+        {TipoAtualizacao::Cadastro, "CASTOVA", "padrao", "s1", "Web/castova/cliente"},
+        {TipoAtualizacao::Cadastro, "TALMOR", "alternativo", "s2", "Web/castova/cliente"},
+        {TipoAtualizacao::Precos, "CASTOVA", "precos", "s3", "Web/downloads/castova/cliente"},
+        {TipoAtualizacao::Precos, "TALMOR", "precos", "s3", "Web/downloads/castova/cliente"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.empresaNome) + (caso.tipo == TipoAtualizacao::Precos ? " prices" : " full"));
+        const ContaArquivos conta = ContaLancador(instalacao, PedidoLancador{caso.tipo, caso.empresaNome});
+        EXPECT_EQ(conta.host, "ftp.exemplo");
+        EXPECT_EQ(conta.usuario, caso.usuario);
+        EXPECT_EQ(conta.senha, caso.senha);
+        EXPECT_EQ(PastaLancador(instalacao, caso.tipo), caso.pasta);
+    }
 }
 
 } // namespace

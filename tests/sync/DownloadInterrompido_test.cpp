@@ -1,0 +1,126 @@
+#include "data/Progresso.h"
+#include "data/fb/Comando.h"
+#include "data/fb/Transacao.h"
+#include "support/BancoTeste.h"
+#include "sync/DownloadDados.h"
+#include "sync/DownloadInterrompido.h"
+#include "tests/sync/ApoioBanco.h"
+#include "tests/sync/ProgressoTeste.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An index's selectivity is computed when it is built and not kept up afterwards, so a changed
+// figure shows that the index was built again.
+double selectividade(fb::Conexao& c, const QString& indice)
+{
+    return apoio::valor(c, QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(indice))
+        .toDouble();
+}
+
+void insereProdutos(fb::Conexao& c, int quantos)
+{
+    apoio::executa(c, {QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+        "INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, GRUPO) "
+        "VALUES (100000 + :I, 'X-' || :I, 'PRODUTO ' || :I, MOD(:I, 4)); I = I + 1; END END").arg(quantos)});
+}
+
+TEST(ReconstroiIndices, RebuildsEveryIndexOfTheNamedTablesAndLeavesThemActive)
+{
+    BancoTeste local;
+    apoio::executa(local.conexao(), {QStringLiteral("DELETE FROM PRODUTOS")});
+    apoio::executa(local.conexao(), {QStringLiteral("SET STATISTICS INDEX IX_PRODUTOS_DESCRICAO"),
+                                     QStringLiteral("SET STATISTICS INDEX PK_PRODUTOS"),
+                                     QStringLiteral("SET STATISTICS INDEX IX_PEDIDOS_EMISSAO")});
+    const double pedidosAntes = selectividade(local.conexao(), QStringLiteral("IX_PEDIDOS_EMISSAO"));
+    insereProdutos(local.conexao(), 200);
+    ASSERT_EQ(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_DESCRICAO")), 0.0);
+
+    const int indicesProdutos =
+        apoio::valor(local.conexao(), "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PRODUTOS'").toInt();
+    EXPECT_EQ(reconstroiIndices(local.conexao(), {QStringLiteral("PRODUTOS")}), indicesProdutos);
+
+    EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_DESCRICAO")), 1.0 / 200, 1e-6);
+    EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("PK_PRODUTOS")), 1.0 / 200, 1e-6);
+    EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_GRUPO")), 1.0 / 4, 1e-6);
+    EXPECT_EQ(selectividade(local.conexao(), QStringLiteral("IX_PEDIDOS_EMISSAO")), pedidosAntes);
+    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                                             "WHERE RDB$RELATION_NAME = 'PRODUTOS' AND RDB$INDEX_INACTIVE = 1"),
+              QStringList());
+    EXPECT_EQ(apoio::valor(local.conexao(), "SELECT COUNT(*) FROM PRODUTOS WHERE DESCRICAO = 'PRODUTO 17'").toInt(), 1);
+}
+
+TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTriggersOneRepair)
+{
+    BancoTeste local;
+    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
+    DownloadInterrompido interrompido(local.conexao(), DownloadDados::tabelasReescritas());
+    ProgressoTeste progresso;
+
+    interrompido.reparaSeNecessario(progresso);
+    EXPECT_TRUE(progresso.rotulos.isEmpty());
+
+    interrompido.marca();
+    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_TRUE(interrompido.pendente());
+
+    apoio::executa(local.conexao(), {QStringLiteral("SET STATISTICS INDEX IX_PRODUTOS_GRUPO")});
+    insereProdutos(local.conexao(), 8);
+    DownloadInterrompido seguinte(local.conexao(), DownloadDados::tabelasReescritas());
+    seguinte.reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos, (QStringList{"Reorganizando Índices:", "Reorganizando Índices: OK"}));
+    EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_GRUPO")), 1.0 / 4, 1e-6);
+    EXPECT_FALSE(QFile::exists(marca));
+
+    seguinte.marca();
+    seguinte.conclui();
+    EXPECT_FALSE(QFile::exists(marca));
+}
+
+// The main screen's attachment may hold the table while an update runs. Open cursors do not
+// stop the rebuild; uncommitted rows do. The repair then gives up within seconds and keeps the
+// marker (an index it could not switch back on stays off, only slowing searches), and the next
+// repair succeeds with every index active and those rows indexed.
+TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNextTime)
+{
+    BancoTeste local;
+    fb::Conexao outra(local.parametros());
+    fb::Transacao t(outra);
+    t.inicia();
+    fb::Comando aberta(outra, QStringLiteral("SELECT PRODUTO FROM PRODUTOS"));
+    aberta.abre(t);
+
+    DownloadInterrompido interrompido(local.conexao(), DownloadDados::tabelasReescritas());
+    interrompido.marca();
+    ProgressoTeste progresso;
+    interrompido.reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
+
+    fb::Comando escrita(outra, QStringLiteral(
+        "INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO) VALUES (999001, 'CONC-1', 'CONCORRENTE')"));
+    escrita.executa(t);
+    interrompido.marca();
+    progresso.rotulos.clear();
+    interrompido.reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos, QStringList{"Reorganizando Índices:"});
+    EXPECT_TRUE(interrompido.pendente());
+
+    aberta.fecha();
+    t.commit();
+    progresso.rotulos.clear();
+    interrompido.reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
+    EXPECT_FALSE(interrompido.pendente());
+    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"),
+              QStringList());
+    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT PRODUTO FROM PRODUTOS WHERE DESCRICAO = 'CONCORRENTE'"),
+              QStringList{"999001"});
+    EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT PRODUTO FROM PRODUTOS WHERE COD_PRODUTO = 'CONC-1'"),
+              QStringList{"999001"});
+}
+
+} // namespace
