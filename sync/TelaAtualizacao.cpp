@@ -8,6 +8,7 @@
 #include "data/Configuracoes.h"
 #include "sync/ExecutaAtualizacao.h"
 #include "sync/LancadorDasAtualizacoes.h"
+#include "ui/Globo.h"
 #include "ui/ParAtalho.h"
 
 #include <QLabel>
@@ -114,14 +115,7 @@ void TelaAtualizacao::montaTela()
     Gauge1->setStyleSheet(QStringLiteral("QProgressBar { background: #F2F2F2; } QProgressBar::chunk { background: #D5E9F3; }"));
     Gauge1->hide();
     linha->addWidget(Gauge1);
-    anTerra = new QLabel;
-    anTerra->setObjectName(QStringLiteral("anTerra"));
-    anTerra->setFixedSize(32, 32);
-    auto* globo = new QMovie(Globais::atual().ArquivoAnimacao, QByteArray(), anTerra);
-    if (!globo->isValid())
-        globo->setFileName(QStringLiteral(":/imagens/ldi.tmp"));
-    globo->setScaledSize(QSize(32, 32));
-    anTerra->setMovie(globo);
+    anTerra = CriaGlobo(nullptr, QStringLiteral("anTerra"));
     anTerra->hide();
     linha->addWidget(anTerra);
     layout->addLayout(linha);
