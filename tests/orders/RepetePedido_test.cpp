@@ -143,8 +143,12 @@ protected:
     }
     ~AbreRepeticaoTeste() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* tela = qobject_cast<TIncAltPedVendas*>(w)) {
+        // A screen takes its own top-level windows with it, so each is looked at only while alive.
+        QList<QPointer<QWidget>> janelas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            janelas << w;
+        for (const QPointer<QWidget>& w : janelas) {
+            if (auto* tela = qobject_cast<TIncAltPedVendas*>(w.data())) {
                 tela->setProperty("fechando", true);
                 tela->xOnClose = true;
                 delete tela;
