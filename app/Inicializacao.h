@@ -41,6 +41,10 @@ public:
     // already in Globais::BancoLocal).
     FimInicializacao executa(const QString& pastaPrograma);
 
+    // The distributor's company row of the local database into the global state; run again after
+    // a sign-in, which rewrites it. False (the user told) when it cannot be read.
+    bool leParametros();
+
 private:
     void preparaCifras();
     void definePastas(const QString& pastaPrograma);
@@ -52,7 +56,6 @@ private:
     bool videoAdequado();
     int leInteiro(const QString& coluna, const QString& tabela);
     bool leMascaras();
-    bool leParametros();
     bool carregaImagensECores();
 
     QString decifra(const QString& hexadecimal);

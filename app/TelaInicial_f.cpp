@@ -178,9 +178,13 @@ bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString&
     Acessou = false;
     // The sign-in screen frees itself when it closes.
     (new TAcesso(c_, Acessou, this))->exec();
-    // An upload cut short by a kill or a lost link is settled before the shop works on.
-    if (Acessou)
+    if (Acessou) {
+        // The sign-in rewrote the distributor's company row: the mail sender and the documents'
+        // footers read it from the global state, so a first sign-in must not leave it empty.
+        inicializacao.leParametros();
+        // An upload cut short by a kill or a lost link is settled before the shop works on.
         RecuperaEnviosInterrompidos(c_);
+    }
     // The frame's corner, not the client's; the window exists already (it
     // owned the sign-in screen), so its platform window is told directly.
     if (QWindow* janela = windowHandle())

@@ -385,7 +385,10 @@ void TConPedVendas::pesquisou(bool achou)
     if (!achou) {
         btCancelar->setEnabled(false);
         btEnviar->setEnabled(false);
+        return;
     }
+    // The first row became current before the search ended; its status has the last word.
+    linhaMudou(linha());
 }
 
 void TConPedVendas::recarrega()

@@ -274,6 +274,16 @@ TEST_F(ConPedVendasTeste, SearchesOnShowingAndFollowsTheStatusOfEachRow)
     vaiPara(tela, QStringLiteral("000010"));
     EXPECT_EQ(comandos(), QStringLiteral("EC-")) << "an unknown status changes nothing";
 
+    // A search whose first row is a sent order leaves nothing to delete, cancel or send.
+    tela->edCodigoI->setText(QStringLiteral("000012"));
+    tela->edCodigoF->setText(QStringLiteral("000012"));
+    ASSERT_TRUE(tela->AbreqrGrid1());
+    EXPECT_EQ(tela->Codigo, QStringLiteral("000012"));
+    EXPECT_EQ(comandos(), QStringLiteral("---"));
+    tela->edCodigoI->clear();
+    tela->edCodigoF->clear();
+    ASSERT_TRUE(tela->AbreqrGrid1());
+
     // A changed filter closes the list until the next search.
     tela->edCodigoI->setFocus();
     QTest::keyClicks(tela->edCodigoI, QStringLiteral("12"));
