@@ -8,3 +8,18 @@ Compartilhados::Compartilhados(const Configuracoes& configuracoes)
 {
     dbServer.defineConjuntoCaracteres(configuracoes.conjuntoCaracteresServidor());
 }
+
+Compartilhados::Destinos Compartilhados::destinos() const
+{
+    return {dbCorvanta.parametros(), dbServer.parametros(), Cripto.Key()};
+}
+
+void Compartilhados::apontaPara(const Destinos& destinos)
+{
+    dbCorvanta.defineBanco(destinos.local.banco);
+    dbCorvanta.defineSenha(destinos.local.senha);
+    dbServer.defineBanco(destinos.servidor.banco);
+    dbServer.defineSenha(destinos.servidor.senha);
+    dbServer.defineConjuntoCaracteres(destinos.servidor.conjuntoCaracteres);
+    Cripto.SetKey(destinos.chave);
+}

@@ -40,4 +40,15 @@ public:
     // active, otherwise in a transaction of the statement's own that commits when it is done.
     fb::Transacao& transacaoLocal() { return TransacaoLocal.ativa() ? TransacaoLocal : autoLocal_; }
     fb::Transacao& transacaoServidor() { return TransacaoServidor.ativa() ? TransacaoServidor : autoServidor_; }
+
+    // Where both connections point, and the cipher key: what a worker needs to open connections
+    // of its own to the same databases. Read on the owner's thread, applied on the worker's.
+    struct Destinos
+    {
+        fb::Conexao::Parametros local;
+        fb::Conexao::Parametros servidor;
+        QString chave;
+    };
+    Destinos destinos() const;
+    void apontaPara(const Destinos& destinos);
 };

@@ -10,8 +10,7 @@
 bool ExecutaConferenciaPrecos(Compartilhados& c, int codigoID)
 {
     // The worker's own connections, made like the screen's; the screen's are never touched there.
-    const fb::Conexao::Parametros local = c.dbCorvanta.parametros();
-    const fb::Conexao::Parametros servidor = c.dbServer.parametros();
+    const Compartilhados::Destinos destinos = c.destinos();
 
     QObject contexto;
     MensagensNaTela mensagensNaTela(&contexto, mensagens());
@@ -19,11 +18,7 @@ bool ExecutaConferenciaPrecos(Compartilhados& c, int codigoID)
     bool confere = false;
     executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
-        proprias.dbCorvanta.defineBanco(local.banco);
-        proprias.dbCorvanta.defineSenha(local.senha);
-        proprias.dbServer.defineBanco(servidor.banco);
-        proprias.dbServer.defineSenha(servidor.senha);
-        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
+        proprias.apontaPara(destinos);
         try {
             BuscaPrecosServidor(proprias, codigoID);
             confere = ConferePrecos(proprias, mensagensNaTela, codigoID);

@@ -13,21 +13,14 @@
 
 ResultadoEnvioPedido ExecutaEnvioPedido(Compartilhados& c, const EntradaEnvioPedido& entrada)
 {
-    const fb::Conexao::Parametros local = c.dbCorvanta.parametros();
-    const fb::Conexao::Parametros servidor = c.dbServer.parametros();
-    const QString chave = c.Cripto.Key();
+    const Compartilhados::Destinos destinos = c.destinos();
 
     QObject contexto;
     MensagensNaTela mensagensNaTela(&contexto, mensagens());
     ResultadoEnvioPedido resultado;
     executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
-        proprias.dbCorvanta.defineBanco(local.banco);
-        proprias.dbCorvanta.defineSenha(local.senha);
-        proprias.dbServer.defineBanco(servidor.banco);
-        proprias.dbServer.defineSenha(servidor.senha);
-        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
-        proprias.Cripto.SetKey(chave);
+        proprias.apontaPara(destinos);
         try {
             resultado = EnvioPedido(proprias, mensagensNaTela).envia(entrada);
         } catch (const fb::ErroBanco& erro) {

@@ -20,9 +20,7 @@ ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pb
     entrada.mascaraTransportadora = g.MascaraTransportadora;
 
     // The worker's own connections, made like the screen's; the screen's are never touched there.
-    const fb::Conexao::Parametros local = c.dbCorvanta.parametros();
-    const fb::Conexao::Parametros servidor = c.dbServer.parametros();
-    const QString chave = c.Cripto.Key();
+    const Compartilhados::Destinos destinos = c.destinos();
 
     // Owned by this thread: the target of every queued call from the worker.
     QObject contexto;
@@ -32,12 +30,7 @@ ResultadoAcessoServidor ExecutaAcessoServidor(QLabel* lbAcesso, QProgressBar* pb
     ResultadoAcessoServidor resultado;
     executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
-        proprias.dbCorvanta.defineBanco(local.banco);
-        proprias.dbCorvanta.defineSenha(local.senha);
-        proprias.dbServer.defineBanco(servidor.banco);
-        proprias.dbServer.defineSenha(servidor.senha);
-        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
-        proprias.Cripto.SetKey(chave);
+        proprias.apontaPara(destinos);
         AcessoServidor acesso(proprias, progresso, mensagensNaTela);
         resultado = acesso.ConectaServidor(entrada);
     });

@@ -68,9 +68,7 @@ private:
 ResultadoAtualizacao ExecutaAtualizacao(ProgressoAtualizacao& tela, const EntradaAtualizacao& entrada, Compartilhados& c,
                                         AtualizaLancador lancador)
 {
-    const fb::Conexao::Parametros local = c.dbCorvanta.parametros();
-    const fb::Conexao::Parametros servidor = c.dbServer.parametros();
-    const QString chave = c.Cripto.Key();
+    const Compartilhados::Destinos destinos = c.destinos();
 
     QObject contexto;
     ProgressoAtualizacaoEnfileirado progresso(&contexto, tela);
@@ -79,12 +77,7 @@ ResultadoAtualizacao ExecutaAtualizacao(ProgressoAtualizacao& tela, const Entrad
     ResultadoAtualizacao resultado;
     executaEmSegundoPlano(contexto, [&] {
         Compartilhados proprias;
-        proprias.dbCorvanta.defineBanco(local.banco);
-        proprias.dbCorvanta.defineSenha(local.senha);
-        proprias.dbServer.defineBanco(servidor.banco);
-        proprias.dbServer.defineSenha(servidor.senha);
-        proprias.dbServer.defineConjuntoCaracteres(servidor.conjuntoCaracteres);
-        proprias.Cripto.SetKey(chave);
+        proprias.apontaPara(destinos);
         Atualizacao atualizacao(proprias, progresso, mensagensNaTela, lancador);
         resultado = atualizacao.Atualiza(entrada);
     });
