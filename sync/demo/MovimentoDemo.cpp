@@ -38,6 +38,63 @@ void AcrescentaMovimentoDemo(fb::Conexao& servidor, fb::Transacao& transacao, co
         pedido.executa(transacao);
     }
 
+    // Two warranty cases of the demo shop, one closed and one still open, so the warranty button
+    // has a report to show. Their items name products of the catalogue, whatever its size.
+    fb::Comando sac(servidor, QStringLiteral(
+        "INSERT INTO SAC (SC_NUMSAC, SC_CODCLI, SC_DATA, SC_FINDATA, SC_STATUS) "
+        "VALUES (:Numero, :Cliente, :Abertura, :Encerramento, :Status)"));
+    struct Caso
+    {
+        int numero;
+        int diasAbertura;
+        int diasEncerramento; // 0: still open
+        const char* status;
+    };
+    for (const Caso& caso : {Caso{7101, 40, 25, "ENCERRADO"}, Caso{7102, 6, 0, "EM ANÁLISE"}}) {
+        sac.parametro(QStringLiteral("Numero"), caso.numero);
+        sac.parametro(QStringLiteral("Cliente"), ClienteDemo);
+        sac.parametro(QStringLiteral("Abertura"), QDateTime(p.referencia.addDays(-caso.diasAbertura), QTime(9, 30)));
+        if (caso.diasEncerramento > 0)
+            sac.parametro(QStringLiteral("Encerramento"), QDateTime(p.referencia.addDays(-caso.diasEncerramento), QTime(16, 0)));
+        else
+            sac.parametro(QStringLiteral("Encerramento"), QVariant());
+        sac.parametro(QStringLiteral("Status"), QString::fromUtf8(caso.status));
+        sac.executa(transacao);
+    }
+    fb::Comando item(servidor, QStringLiteral(
+        "INSERT INTO SACITENS (IS_NUMSAC, IS_CODPRO, IS_QTDE, IS_STATUS, IS_OCORRENCIA, IS_NUMPED, IS_DESPED, "
+        "IS_SOLUCAO, IS_QTDNFRECU, IS_QTDNFLIB) "
+        "SELECT :Sac, PR_CODPRO, :Qtde, :Status, :Ocorrencia, :Pedido, 1, :Solucao, :Recusada, :Liberada "
+        "FROM CADPRO WHERE PRODUTO = (SELECT MIN(PRODUTO) FROM CADPRO) + :Deslocamento"));
+    struct Item
+    {
+        int sac;
+        int deslocamento;
+        double quantidade;
+        const char* status;
+        const char* ocorrencia;
+        const char* solucao;
+        double recusada;
+        double liberada;
+    };
+    const Item itens[] = {
+        {7101, 3, 2, "Crédito concedido", "Ruído na frenagem", "CREDITO", 0, 2},
+        {7101, 11, 1, "Sem defeito constatado", "Vazamento", "DEVOLVIDO", 1, 0},
+        {7102, 7, 4, "Aguardando laudo do fabricante", "Desgaste prematuro", "", 0, 0},
+    };
+    for (const Item& i : itens) {
+        item.parametro(QStringLiteral("Sac"), i.sac);
+        item.parametro(QStringLiteral("Deslocamento"), i.deslocamento);
+        item.parametro(QStringLiteral("Qtde"), i.quantidade);
+        item.parametro(QStringLiteral("Status"), QString::fromUtf8(i.status));
+        item.parametro(QStringLiteral("Ocorrencia"), QString::fromUtf8(i.ocorrencia));
+        item.parametro(QStringLiteral("Pedido"), 53001);
+        item.parametro(QStringLiteral("Solucao"), QString::fromUtf8(i.solucao));
+        item.parametro(QStringLiteral("Recusada"), i.recusada);
+        item.parametro(QStringLiteral("Liberada"), i.liberada);
+        item.executa(transacao);
+    }
+
     // The demo's file folder publishes a signed launcher archive, so every update fetches it.
     fb::Comando(servidor, QStringLiteral("UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'")).executa(transacao);
 

@@ -1,3 +1,4 @@
+#include "reports/QrpSac01_f.h"
 #include "support/BancoTeste.h"
 #include "sync/demo/GeradorDemo.h"
 #include "tests/sync/ApoioBanco.h"
@@ -25,6 +26,15 @@ TEST(MovimentoDemo, EachLoggedSignInOrUpdateLeavesProductsChangedAfterIt)
                                              "AND PD_DATPED >= DATE '2025-05-03'").arg(ClienteDemo)).toInt(), 6);
 
     EXPECT_EQ(apoio::valor(s, "SELECT CT_ATUALIZA_ACESSO_CLIENTE FROM CONTROLE").toString(), "T");
+
+    // The warranty report finds the shop's cases with their items and products.
+    TQrpSac01 sac(s);
+    sac.abre(ClienteDemo);
+    ASSERT_EQ(sac.quantidade(), 3);
+    EXPECT_EQ(sac.cdGrid1.texto(0, QStringLiteral("SC_STATUS")), QStringLiteral("ENCERRADO"));
+    EXPECT_EQ(sac.cdGrid1.texto(2, QStringLiteral("SC_STATUS")), QStringLiteral("EM ANÁLISE"));
+    for (int linha = 0; linha < 3; ++linha)
+        EXPECT_FALSE(sac.cdGrid1.texto(linha, QStringLiteral("PR_DESCRI")).isEmpty()) << linha;
 
     const QDateTime marca = apoio::valor(s, "SELECT MAX(ALTERACAO) FROM CADPRO").toDateTime();
     apoio::executa(s, {QStringLiteral("INSERT INTO CADVEN_ACESSO (CLIENTE, OBS, TIPO) VALUES (%1, 'Atualização Inicial', 'C')")
