@@ -68,7 +68,7 @@ Execucao isql(const QString& script, const QString& senha)
                    script.toUtf8(), ambiente);
 }
 
-TEST(RigFirebird, CriaConsultaEApagaBancoPeloServidor)
+TEST(RigFirebird, CreatesQueriesAndDropsADatabaseThroughTheServer)
 {
     const Rig& rig = Rig::instancia();
     const QString nome = nomeUnico(QStringLiteral("rig_")) + QStringLiteral(".fdb");
@@ -96,7 +96,7 @@ TEST(RigFirebird, CriaConsultaEApagaBancoPeloServidor)
     EXPECT_FALSE(QFileInfo::exists(arquivo));
 }
 
-TEST(RigFirebird, RecusaSenhaErrada)
+TEST(RigFirebird, RefusesAWrongPassword)
 {
     const Rig& rig = Rig::instancia();
     const QString nome = nomeUnico(QStringLiteral("rig_")) + QStringLiteral(".fdb");
@@ -119,7 +119,7 @@ bool aceitaConexao(const QHostAddress& endereco, int porta)
     return socket.waitForConnected(10'000);
 }
 
-TEST(RigPortas, AtendemSoNoLoopback)
+TEST(RigPortas, ListenOnlyOnLoopback)
 {
     QHostAddress externo;
     for (const QHostAddress& endereco : QNetworkInterface::allAddresses())
@@ -191,7 +191,7 @@ Execucao enviaSimples(const QString& destinatario, const QString& assunto)
                  gravaArquivo(pasta, QStringLiteral("m.eml"), mensagem(destinatario, assunto))});
 }
 
-TEST(RigSmtp, PortaSimplesGuardaMensagensComEnvelopeEmOrdem)
+TEST(RigSmtp, SimplePortKeepsMessagesWithEnvelopeInOrder)
 {
     const Rig& rig = Rig::instancia();
     const QString destinatario = nomeUnico(QStringLiteral("d")) + QStringLiteral("@distribuidor.test");
@@ -230,7 +230,7 @@ void PrintTo(const CasoStartTls& caso, std::ostream* saida)
 class StartTls : public ::testing::TestWithParam<CasoStartTls>
 {};
 
-TEST_P(StartTls, AceitaSoContaCertaDepoisDoStartTls)
+TEST_P(StartTls, AcceptsOnlyTheRightAccountAfterStartTls)
 {
     const CasoStartTls& caso = GetParam();
     const Rig& rig = Rig::instancia();
@@ -288,7 +288,7 @@ QByteArray contaFtp(const QString& senha)
     return contaCurl(Rig::instancia().valor(QStringLiteral("FTP_USER")), senha);
 }
 
-TEST(RigFtp, EnviaListaEBaixaEmModoPassivo)
+TEST(RigFtp, SendsListsAndDownloadsInPassiveMode)
 {
     const Rig& rig = Rig::instancia();
     QTemporaryDir pasta;
@@ -333,7 +333,7 @@ TEST(RigFtp, EnviaListaEBaixaEmModoPassivo)
     EXPECT_EQ(leArquivo(baixado), conteudo);
 }
 
-TEST(RigFtp, RecusaSenhaErrada)
+TEST(RigFtp, RefusesAWrongPassword)
 {
     const Rig& rig = Rig::instancia();
     const Execucao lista =

@@ -30,7 +30,7 @@ protected:
     CatalogoTeste banco;
 };
 
-TEST_F(CalculoProdutosTeste, LiquidoFaixaERevendaUmaVezPorLinha)
+TEST_F(CalculoProdutosTeste, NetRangeAndResaleOncePerRow)
 {
     ConjuntoDados lista;
     carrega(lista, {"N", 30, true});
@@ -41,7 +41,7 @@ TEST_F(CalculoProdutosTeste, LiquidoFaixaERevendaUmaVezPorLinha)
     EXPECT_EQ(lista.texto(1, "DisponivelGrid"), "");
 }
 
-TEST_F(CalculoProdutosTeste, DescMaxUsaOsDescontosMaximos)
+TEST_F(CalculoProdutosTeste, DescMaxUsesTheMaximumDiscounts)
 {
     ConjuntoDados lista;
     carrega(lista, {"S", std::nullopt, true});
@@ -49,7 +49,7 @@ TEST_F(CalculoProdutosTeste, DescMaxUsaOsDescontosMaximos)
     EXPECT_TRUE(lista.valor(0, "PrecoCliente").isNull()) << "no margin, no resale price";
 }
 
-TEST_F(CalculoProdutosTeste, ListaDeSimilaresSemRevenda)
+TEST_F(CalculoProdutosTeste, SimilarListWithoutResale)
 {
     ConjuntoDados lista;
     carrega(lista, {"N", 30, false});

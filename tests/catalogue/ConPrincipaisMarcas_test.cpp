@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ConPrincipaisMarcasTeste, PainelDaEmpresaComOsLogosEOsNomesDosFornecedores)
+TEST_F(ConPrincipaisMarcasTeste, CompanyPanelWithTheSuppliersLogosAndNames)
 {
     TConPrincipaisMarcas* tela = abre();
     EXPECT_EQ(tela->windowTitle(), "Principais Marcas");
@@ -68,7 +68,7 @@ TEST_F(ConPrincipaisMarcasTeste, PainelDaEmpresaComOsLogosEOsNomesDosFornecedore
     EXPECT_TRUE(temInstrucao);
 }
 
-TEST_F(ConPrincipaisMarcasTeste, EmpresaSemPainelDeixaATelaVazia)
+TEST_F(ConPrincipaisMarcasTeste, CompanyWithoutAPanelLeavesTheScreenEmpty)
 {
     Globais::atual().Empresa = "brevik";
     TConPrincipaisMarcas* tela = abre();
@@ -78,7 +78,7 @@ TEST_F(ConPrincipaisMarcasTeste, EmpresaSemPainelDeixaATelaVazia)
     EXPECT_EQ(paineisVisiveis(abre()), QStringList{"pGaldren"});
 }
 
-TEST_F(ConPrincipaisMarcasTeste, CliqueNoLogoAbreOsProdutosDoFornecedor)
+TEST_F(ConPrincipaisMarcasTeste, ClickOnTheLogoOpensTheSuppliersProducts)
 {
     TConPrincipaisMarcas* tela = abre();
     BotaoImagem* nortefreio = logo(tela, "NORTEFREIO");
@@ -97,7 +97,7 @@ TEST_F(ConPrincipaisMarcasTeste, CliqueNoLogoAbreOsProdutosDoFornecedor)
     EXPECT_TRUE(mensagens.registros().empty());
 }
 
-TEST_F(ConPrincipaisMarcasTeste, UmaSoTelaEEscFecha)
+TEST_F(ConPrincipaisMarcasTeste, OneScreenOnlyAndEscCloses)
 {
     TConPrincipaisMarcas* tela = abre();
     EXPECT_EQ(TConPrincipaisMarcas::Abre(c, nullptr), tela);

@@ -128,7 +128,7 @@ protected:
     static void assenta() { QCoreApplication::processEvents(); }
 };
 
-TEST_F(ConProdutosTeste, CtrlLMostraAGradeODetalheEAFoto)
+TEST_F(ConProdutosTeste, CtrlLShowsTheGridTheDetailAndThePhoto)
 {
     TConProdutos* tela = abre();
     EXPECT_EQ(tela->imgProduto->pixmap().size(), TamanhoLogo) << "the placeholder before any search";
@@ -153,7 +153,7 @@ TEST_F(ConProdutosTeste, CtrlLMostraAGradeODetalheEAFoto)
     EXPECT_GT(foto.width(), 80) << "fitted to the frame";
 }
 
-TEST_F(ConProdutosTeste, SemResultadoAvisaEDeixaAsListasVazias)
+TEST_F(ConProdutosTeste, NoResultWarnsAndLeavesTheListsEmpty)
 {
     TConProdutos* tela = pesquisa("NADA'ASSIM");
     EXPECT_EQ(mensagens.textos(), QStringList{"Nenhum registro encontrado"});
@@ -161,7 +161,7 @@ TEST_F(ConProdutosTeste, SemResultadoAvisaEDeixaAsListasVazias)
     EXPECT_EQ(QApplication::focusWidget(), tela->meCodigo);
 }
 
-TEST_F(ConProdutosTeste, PrecoLiquidoERevendaPelaMargem)
+TEST_F(ConProdutosTeste, NetPriceAndResaleByTheMargin)
 {
     TConProdutos* tela = abre();
     tela->edPercentualPreco->setText("30");
@@ -183,7 +183,7 @@ TEST_F(ConProdutosTeste, PrecoLiquidoERevendaPelaMargem)
     EXPECT_EQ(celula(tela->DBGrid1, 0, "Preço L."), "80,00") << "DescMax S prices with the maximum discounts";
 }
 
-TEST_F(ConProdutosTeste, MargemGravadaAoSairDoCampoERelidaNaAbertura)
+TEST_F(ConProdutosTeste, MarginSavedOnLeavingTheFieldAndReadBackOnOpening)
 {
     TConProdutos* tela = abre();
     tela->edPercentualPreco->setFocus();
@@ -209,7 +209,7 @@ TEST_F(ConProdutosTeste, MargemGravadaAoSairDoCampoERelidaNaAbertura)
         << "a margin typed and left unstored is kept when the screen closes";
 }
 
-TEST_F(ConProdutosTeste, FaixasDeEstoqueNaGradeENoRotulo)
+TEST_F(ConProdutosTeste, StockRangesInTheGridAndTheLabel)
 {
     TConProdutos* tela = pesquisa("AB");
     const std::pair<const char*, const char*> faixas[] = {
@@ -237,7 +237,7 @@ TEST_F(ConProdutosTeste, FaixasDeEstoqueNaGradeENoRotulo)
     EXPECT_EQ(tela->lbDisponivel->text(), "") << "9,5 is in no band: the previous product's band must go";
 }
 
-TEST_F(ConProdutosTeste, MontadoraSoParaTalmor)
+TEST_F(ConProdutosTeste, CarMakerOnlyForTalmor)
 {
     for (const char* nome : {"TALMOR", "CASTOVA", "talmor", "TALMOR ", ""}) {
         Globais::atual().EmpresaNome = nome;
@@ -254,7 +254,7 @@ TEST_F(ConProdutosTeste, MontadoraSoParaTalmor)
     }
 }
 
-TEST_F(ConProdutosTeste, MudarUmFiltroFechaAsListasESairDeleRefazAPesquisa)
+TEST_F(ConProdutosTeste, ChangingAFilterClosesTheListsAndLeavingItRedoesTheSearch)
 {
     TConProdutos* tela = pesquisa("PASTILHA");
     ASSERT_EQ(tela->cdGrid1()->quantidade(), 2);
@@ -286,7 +286,7 @@ TEST_F(ConProdutosTeste, MudarUmFiltroFechaAsListasESairDeleRefazAPesquisa)
     EXPECT_TRUE(tela->cdGrid1()->vazio()) << "a check box click closes the lists too";
 }
 
-TEST_F(ConProdutosTeste, LancamentoHabilitaAsDatas)
+TEST_F(ConProdutosTeste, LaunchEnablesTheDates)
 {
     TConProdutos* tela = abre();
     EXPECT_FALSE(tela->meLancI->isEnabled());
@@ -305,7 +305,7 @@ TEST_F(ConProdutosTeste, LancamentoHabilitaAsDatas)
     EXPECT_EQ(tela->meLancI->displayText(), "  /  /    ");
 }
 
-TEST_F(ConProdutosTeste, SemPedidoAbertoEnterNaoFazNadaMasLiquidoZeroAvisa)
+TEST_F(ConProdutosTeste, WithoutAnOpenOrderEnterDoesNothingButAZeroNetPriceWarns)
 {
     TConProdutos* tela = pesquisa("AB");
     vaiPara(tela, linhaDe(tela, "AB1000"));
@@ -319,7 +319,7 @@ TEST_F(ConProdutosTeste, SemPedidoAbertoEnterNaoFazNadaMasLiquidoZeroAvisa)
     EXPECT_EQ(mensagens.textos(), QStringList{"Produto não liberado para a venda."});
 }
 
-TEST_F(ConProdutosTeste, AdicionaAoPedidoAberto)
+TEST_F(ConProdutosTeste, AddsToTheOpenOrder)
 {
     PedidoFalso pedido;
     TConProdutos* tela = pesquisa("PASTILHA");
@@ -359,7 +359,7 @@ TEST_F(ConProdutosTeste, AdicionaAoPedidoAberto)
     EXPECT_EQ(mensagens.respostasPendentes(), 0u);
 }
 
-TEST_F(ConProdutosTeste, TeclasDeFecharEPageDown)
+TEST_F(ConProdutosTeste, CloseKeysAndPageDown)
 {
     for (const auto& [tecla, modificador] : {std::pair{Qt::Key_F5, Qt::NoModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier},
                                              std::pair{Qt::Key_C, Qt::ControlModifier}}) {
@@ -380,7 +380,7 @@ TEST_F(ConProdutosTeste, TeclasDeFecharEPageDown)
     EXPECT_EQ(tela->DBGrid1->currentIndex().row(), 1);
 }
 
-TEST_F(ConProdutosTeste, TituloOrdenaComAsColunasCalculadasNasReais)
+TEST_F(ConProdutosTeste, TitleSortsWithTheCalculatedColumnsOnTheRealOnes)
 {
     TConProdutos* tela = pesquisa("AB");
     QHeaderView* cabecalho = tela->DBGrid1->horizontalHeader();
@@ -407,7 +407,7 @@ TEST_F(ConProdutosTeste, TituloOrdenaComAsColunasCalculadasNasReais)
     EXPECT_EQ(qobject_cast<CabecalhoGrade*>(cabecalho)->colunaOrdenada(), -1) << "and the arrow goes";
 }
 
-TEST_F(ConProdutosTeste, DigitarNaGradeProcuraPelaDescricao)
+TEST_F(ConProdutosTeste, TypingInTheGridSearchesByDescription)
 {
     TConProdutos* tela = pesquisa("AB");
     vaiPara(tela, 0);
@@ -418,7 +418,7 @@ TEST_F(ConProdutosTeste, DigitarNaGradeProcuraPelaDescricao)
     EXPECT_EQ(tela->meCodigo->text(), "AB") << "the typing stays in the grid";
 }
 
-TEST_F(ConProdutosTeste, LetrasComShiftTambemProcuramPelaDescricao)
+TEST_F(ConProdutosTeste, ShiftedLettersAlsoSearchByDescription)
 {
     TConProdutos* tela = pesquisa("AB");
     vaiPara(tela, 0);
@@ -437,7 +437,7 @@ TEST_F(ConProdutosTeste, LetrasComShiftTambemProcuramPelaDescricao)
         << "typing in the similar products leaves the main list alone";
 }
 
-TEST_F(ConProdutosTeste, SimilaresDaLinhaAtualEFotoDeCadaProduto)
+TEST_F(ConProdutosTeste, SimilarsOfTheCurrentRowAndEachProductsPhoto)
 {
     TConProdutos* tela = pesquisa("AB");
     vaiPara(tela, linhaDe(tela, "AB1000"));
@@ -464,7 +464,7 @@ TEST_F(ConProdutosTeste, SimilaresDaLinhaAtualEFotoDeCadaProduto)
     EXPECT_EQ(tela->imgProduto->pixmap().size(), TamanhoLogo);
 }
 
-TEST_F(ConProdutosTeste, UltimaAtualizacao)
+TEST_F(ConProdutosTeste, LastUpdate)
 {
     banco.executa("UPDATE PARAMETROS SET ATUALIZACAO = '2024-05-07 08:15:00'");
     TConProdutos* tela = abre();
@@ -476,7 +476,7 @@ TEST_F(ConProdutosTeste, UltimaAtualizacao)
     EXPECT_TRUE(tela->chbIgnorarForaLinha->isChecked());
 }
 
-TEST_F(ConProdutosTeste, ResultadoGrandeCompletaAtrasDasPrimeirasLinhas)
+TEST_F(ConProdutosTeste, LargeResultCompletesBehindTheFirstRows)
 {
     for (int i = 1; i <= 250; ++i)
         banco.insere(ProdutoTeste(100 + i, QString("LT%1").arg(i, 4, 10, QChar('0')), QString("LOTE %1").arg(i, 4, 10, QChar('0'))));
@@ -499,7 +499,7 @@ TEST_F(ConProdutosTeste, ResultadoGrandeCompletaAtrasDasPrimeirasLinhas)
     EXPECT_EQ(tela->cdGrid1()->quantidade(), 0) << "a list closed by a filter change stays closed";
 }
 
-TEST_F(ConProdutosTeste, AberturasDaTelaPrincipal)
+TEST_F(ConProdutosTeste, MainScreenOpenings)
 {
     TConProdutos* lancamentos = TConProdutos::AbreLancamentos(c, nullptr);
     EXPECT_TRUE(lancamentos->chbLancamento->isChecked());
@@ -527,7 +527,7 @@ TEST_F(ConProdutosTeste, AberturasDaTelaPrincipal)
     EXPECT_EQ(abertas, 1);
 }
 
-TEST_F(ConProdutosTeste, FecharTrazDeVoltaAsPrincipaisMarcas)
+TEST_F(ConProdutosTeste, ClosingBringsBackTheMainBrands)
 {
     auto* marcas = new TConPrincipaisMarcas(c);
     marcas->show();

@@ -55,7 +55,7 @@ protected:
     CatalogoTeste banco;
 };
 
-TEST_F(ConsultaProdutosTeste, UmaPalavraCodigoDoInicioTextosEmQualquerLugar)
+TEST_F(ConsultaProdutosTeste, OneWordCodeFromTheStartTextsAnywhere)
 {
     EXPECT_EQ(ordenados(produtos(codigo("AB"))), (QList<int>{1, 2, 3, 4, 5}))
         << "XAB600 has AB inside its code, which a single word only matches from the start";
@@ -64,7 +64,7 @@ TEST_F(ConsultaProdutosTeste, UmaPalavraCodigoDoInicioTextosEmQualquerLugar)
     EXPECT_EQ(produtos(codigo("ZZ7")), QList<int>{7});
 }
 
-TEST_F(ConsultaProdutosTeste, DuasPalavrasExigemAsDuasComOCodigoEmQualquerLugar)
+TEST_F(ConsultaProdutosTeste, TwoWordsRequireBothWithTheCodeAnywhere)
 {
     EXPECT_EQ(ordenados(produtos(codigo("AB C"))), (QList<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(ordenados(produtos(codigo("AB  C"))), (QList<int>{1, 2, 3, 4, 5, 6})) << "the empty word matches all";
@@ -72,7 +72,7 @@ TEST_F(ConsultaProdutosTeste, DuasPalavrasExigemAsDuasComOCodigoEmQualquerLugar)
     EXPECT_EQ(produtos(codigo("ZZ7000 ")), QList<int>{7});
 }
 
-TEST_F(ConsultaProdutosTeste, AspasSaoCaracteresEPorcentoESublinhadoSaoCuringas)
+TEST_F(ConsultaProdutosTeste, QuotesAreCharactersAndPercentAndUnderscoreAreWildcards)
 {
     const std::pair<const char*, QList<int>> casos[] = {
         {"O'REILLY", {8}}, {"100%", {8}}, {"O_REILLY", {8}}, {"'", {8}}, {"%REILLY", {8}},
@@ -87,7 +87,7 @@ TEST_F(ConsultaProdutosTeste, AspasSaoCaracteresEPorcentoESublinhadoSaoCuringas)
     EXPECT_EQ(banco.consulta("SELECT COUNT(*) FROM PRODUTOS").toInt(), 8);
 }
 
-TEST_F(ConsultaProdutosTeste, ValoresDigitadosNuncaEntramNoTexto)
+TEST_F(ConsultaProdutosTeste, TypedValuesNeverEnterTheText)
 {
     FiltroProdutos f;
     f.codigo = "O'REILLY";
@@ -117,7 +117,7 @@ TEST_F(ConsultaProdutosTeste, ValoresDigitadosNuncaEntramNoTexto)
     EXPECT_TRUE(where.startsWith(" WHERE (p.COD_PRODUTO IS NOT NULL) AND (p.LIBERADO = 'S')"));
 }
 
-TEST_F(ConsultaProdutosTeste, TextosLongosEmTodosOsFiltros)
+TEST_F(ConsultaProdutosTeste, LongTextsInEveryFilter)
 {
     const QString longo = QString("LONGO'%_ ").repeated(34).left(300);
     const QString semEspaco = QString(300, QLatin1Char('X'));
@@ -138,7 +138,7 @@ TEST_F(ConsultaProdutosTeste, TextosLongosEmTodosOsFiltros)
     }
 }
 
-TEST_F(ConsultaProdutosTeste, DatasDeLancamento)
+TEST_F(ConsultaProdutosTeste, LaunchDates)
 {
     banco.executa("UPDATE PRODUTOS SET CADASTRO = '2024-03-10' WHERE PRODUTO = 1");
     banco.executa("UPDATE PRODUTOS SET CADASTRO = '2024-03-20' WHERE PRODUTO = 2");
@@ -165,7 +165,7 @@ TEST_F(ConsultaProdutosTeste, DatasDeLancamento)
     EXPECT_EQ(produtos(FiltroProdutos{}).size(), 8) << "empty date edits add nothing";
 }
 
-TEST_F(ConsultaProdutosTeste, MarcasDePromocaoLancamentoCatalogoDisponivelEForaDeLinha)
+TEST_F(ConsultaProdutosTeste, PromotionLaunchCatalogueAvailableAndOutOfLineMarks)
 {
     banco.executa("UPDATE PRODUTOS SET STATUS = 'L' WHERE PRODUTO = 1");
     banco.executa("UPDATE PRODUTOS SET PROMOCAO = 9.9 WHERE PRODUTO = 2");
@@ -197,7 +197,7 @@ TEST_F(ConsultaProdutosTeste, MarcasDePromocaoLancamentoCatalogoDisponivelEForaD
     EXPECT_EQ(produtos(juntas), QList<int>{});
 }
 
-TEST_F(ConsultaProdutosTeste, GrupoFornecedorCodigoDoFornecedorEOriginal)
+TEST_F(ConsultaProdutosTeste, GroupSupplierSuppliersCodeAndOriginal)
 {
     banco.executa("UPDATE PRODUTOS SET RAZAO_FOR = 'NORTEFREIO' WHERE PRODUTO IN (1, 2)");
     banco.executa("UPDATE PRODUTOS SET RAZAO_FOR = 'LUMIPEC' WHERE PRODUTO = 5");
@@ -221,7 +221,7 @@ TEST_F(ConsultaProdutosTeste, GrupoFornecedorCodigoDoFornecedorEOriginal)
     EXPECT_EQ(produtos(original), QList<int>{4});
 }
 
-TEST_F(ConsultaProdutosTeste, SoProdutosLiberadosComCodigo)
+TEST_F(ConsultaProdutosTeste, OnlyReleasedProductsWithACode)
 {
     banco.executa("UPDATE PRODUTOS SET LIBERADO = 'N' WHERE PRODUTO = 1");
     banco.executa("UPDATE PRODUTOS SET COD_PRODUTO = NULL WHERE PRODUTO = 2");
@@ -231,7 +231,7 @@ TEST_F(ConsultaProdutosTeste, SoProdutosLiberadosComCodigo)
     EXPECT_EQ(lidos.size(), 6);
 }
 
-TEST_F(ConsultaProdutosTeste, SimilaresSemOProprioNemOsNaoLiberados)
+TEST_F(ConsultaProdutosTeste, SimilarsWithoutItselfOrTheUnreleasedOnes)
 {
     banco.executa("UPDATE PRODUTOS SET PR_SIMILAR = 'S1' WHERE PRODUTO IN (1, 2, 3)");
     banco.executa("UPDATE PRODUTOS SET PR_SIMILAR = 'ZZ4000' WHERE PRODUTO = 4");
@@ -241,7 +241,7 @@ TEST_F(ConsultaProdutosTeste, SimilaresSemOProprioNemOsNaoLiberados)
     EXPECT_EQ(produtosDe(MontaConsultaSimilares("S1' OR '='")), QList<int>{});
 }
 
-TEST_F(ConsultaProdutosTeste, TodoTituloOrdenaPorUmaColunaQueExiste)
+TEST_F(ConsultaProdutosTeste, EveryTitleSortsByAColumnThatExists)
 {
     banco.executa("UPDATE PRODUTOS SET ESTOQUE = PRODUTO * 7 - 20 * (PRODUTO / 2)");
     for (const ColunaGrade& coluna : ColunasGradeProdutos()) {
@@ -265,7 +265,7 @@ TEST_F(ConsultaProdutosTeste, TodoTituloOrdenaPorUmaColunaQueExiste)
     EXPECT_EQ(CampoOrdemProdutos("CADASTRO"), "CADASTRO");
 }
 
-TEST_F(ConsultaProdutosTeste, PrimeirasLinhasSaoAsMesmasDoResultado)
+TEST_F(ConsultaProdutosTeste, FirstRowsAreTheSameAsTheResult)
 {
     const ConsultaMontada consulta = MontaConsultaProdutos(codigo("AB"));
     const QList<int> todas = produtosDe(consulta);

@@ -15,7 +15,7 @@ struct Caso
 
 class FaixaEstoqueTeste : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(FaixaEstoqueTeste, GradeERotulo)
+TEST_P(FaixaEstoqueTeste, GridAndLabel)
 {
     const Caso& c = GetParam();
     EXPECT_EQ(FaixaDoEstoque(c.estoque, QString::fromLatin1(c.estcon)), c.faixa) << c.estoque << " " << c.estcon;

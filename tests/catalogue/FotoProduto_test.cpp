@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(NomeFotoSeguro, UmNomeSoDentroDaPasta)
+TEST(NomeFotoSeguro, ANameOnlyInsideTheFolder)
 {
     const std::pair<const char*, const char*> casos[] = {
         {"ABC123.jpg", "ABC123.jpg"}, {"a/b.jpg", "ab.jpg"}, {"pasta\\foto (1)*.jpg", "pastafoto 1.jpg"},
@@ -42,7 +42,7 @@ protected:
     QString fotos;
 };
 
-TEST_F(FotoProdutoTeste, FotoExistenteAjustadaAoQuadro)
+TEST_F(FotoProdutoTeste, ExistingPhotoFittedToTheFrame)
 {
     salva(QDir(fotos).filePath("AB1.jpg"), QSize(40, 30));
     const FotoProduto foto = CarregaFotoProduto(fotos, "A/B(1).jpg", raiz.path());
@@ -50,7 +50,7 @@ TEST_F(FotoProdutoTeste, FotoExistenteAjustadaAoQuadro)
     EXPECT_EQ(foto.imagem.size(), QSize(40, 30));
 }
 
-TEST_F(FotoProdutoTeste, FaltandoMostraOLogoDaPastaDoPrograma)
+TEST_F(FotoProdutoTeste, MissingShowsTheLogoFromTheProgramFolder)
 {
     for (const char* nome : {"NAOEXISTE.jpg", "", "..", "."}) {
         const FotoProduto foto = CarregaFotoProduto(fotos, nome, raiz.path());
@@ -59,14 +59,14 @@ TEST_F(FotoProdutoTeste, FaltandoMostraOLogoDaPastaDoPrograma)
     }
 }
 
-TEST_F(FotoProdutoTeste, NomeQueSobeDePastaNaoAlcancaArquivoDeFora)
+TEST_F(FotoProdutoTeste, NameClimbingFoldersDoesNotReachAnOutsideFile)
 {
     salva(raiz.filePath("segredo.png"), QSize(50, 50));
     const FotoProduto foto = CarregaFotoProduto(fotos, "../segredo.png", raiz.path());
     EXPECT_EQ(foto.imagem.size(), QSize(7, 5)) << "the file outside the photo folder must not be shown";
 }
 
-TEST_F(FotoProdutoTeste, ArquivoIlegivelDeixaOQuadroVazio)
+TEST_F(FotoProdutoTeste, UnreadableFileLeavesTheFrameEmpty)
 {
     QFile ruim(QDir(fotos).filePath("RUIM.jpg"));
     ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
@@ -77,7 +77,7 @@ TEST_F(FotoProdutoTeste, ArquivoIlegivelDeixaOQuadroVazio)
     EXPECT_FALSE(foto.ajusta);
 }
 
-TEST_F(FotoProdutoTeste, SemLogoNaPastaUsaODoPrograma)
+TEST_F(FotoProdutoTeste, WithoutALogoInTheFolderUsesTheProgramsOne)
 {
     QFile::remove(raiz.filePath("logoped.jpg"));
     const FotoProduto foto = CarregaFotoProduto(fotos, "NAOEXISTE.jpg", raiz.path());

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ParametrosCatalogo, MargemGravadaERelida)
+TEST(ParametrosCatalogo, MarginSavedAndReadBack)
 {
     CatalogoTeste banco;
     fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Autocommit);
@@ -19,7 +19,7 @@ TEST(ParametrosCatalogo, MargemGravadaERelida)
     EXPECT_EQ(parametros.le().percentual, std::nullopt);
 }
 
-TEST(ParametrosCatalogo, UltimaAtualizacaoEGrupos)
+TEST(ParametrosCatalogo, LastUpdateAndGroups)
 {
     CatalogoTeste banco;
     banco.executa("UPDATE PARAMETROS SET ATUALIZACAO = '2024-05-07 14:30:05'");

@@ -14,7 +14,7 @@ struct Arredondamento
 
 class ArredondaCentavosTeste : public ::testing::TestWithParam<Arredondamento> {};
 
-TEST_P(ArredondaCentavosTeste, MetadeParaLongeDoZeroNaFormaDe15Digitos)
+TEST_P(ArredondaCentavosTeste, HalfAwayFromZeroInFifteenDigitForm)
 {
     EXPECT_DOUBLE_EQ(ArredondaCentavos(GetParam().valor), GetParam().centavos) << GetParam().valor;
 }
@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Valores, ArredondaCentavosTeste, ::testing::Values(
     Arredondamento{0.00499, 0.0}, Arredondamento{1e-20, 0.0}, Arredondamento{10.0 / 3, 3.33},
     Arredondamento{123456789.125, 123456789.13}, Arredondamento{0.0, 0.0}, Arredondamento{1e16, 1e16}));
 
-TEST(PrecoLiquidoGrid, DescontosEmSequenciaComCentavosACadaPasso)
+TEST(PrecoLiquidoGrid, ChainedDiscountsWithCentsAtEachStep)
 {
     EXPECT_DOUBLE_EQ(PrecoLiquidoGrid(100.0, {10, 5, 0, 0, 0, 0, 0}), 85.5);
     // 1.01 -> 0.505 -> 0.51 -> 0.255 -> 0.26; rounding only at the end would give 0.25.
@@ -37,14 +37,14 @@ TEST(PrecoLiquidoGrid, DescontosEmSequenciaComCentavosACadaPasso)
     EXPECT_DOUBLE_EQ(PrecoLiquidoGrid(100.0, {100, 0, 0, 0, 0, 0, 0}), 0.0);
 }
 
-TEST(PrecoLiquidoGrid, SoDescMaxSEscolheOsDescontosMaximos)
+TEST(PrecoLiquidoGrid, OnlyDescMaxSChoosesTheMaximumDiscounts)
 {
     EXPECT_TRUE(UsaDescontosMaximos("S"));
     for (const char* outro : {"N", "", "s", "SIM"})
         EXPECT_FALSE(UsaDescontosMaximos(outro)) << outro;
 }
 
-TEST(PrecoCliente, MargemSobreOLiquido)
+TEST(PrecoCliente, MarginOverTheNetPrice)
 {
     const std::optional<double> revenda = PrecoCliente(85.5, 30);
     ASSERT_TRUE(revenda);
@@ -53,7 +53,7 @@ TEST(PrecoCliente, MargemSobreOLiquido)
     EXPECT_FALSE(PrecoCliente(85.5, std::nullopt)) << "no margin, no resale price";
 }
 
-TEST(LeMargem, SoNumeroInteiroConta)
+TEST(LeMargem, OnlyAWholeNumberCounts)
 {
     EXPECT_EQ(LeMargem("30"), 30);
     EXPECT_EQ(LeMargem("007"), 7);

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(QuantidadeValida, InteiroMaiorQueZeroComoTexto)
+TEST(QuantidadeValida, IntegerAboveZeroAsText)
 {
     const std::pair<const char*, const char*> aceitas[] = {{"1", "1"}, {"12", "12"}, {"007", "7"}, {"00", "0"}};
     for (const auto& [resposta, quantidade] : aceitas)

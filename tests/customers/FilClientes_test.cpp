@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(FilClientesTeste, PesquisaAoAbrirEDevolveOCodigoEscolhido)
+TEST_F(FilClientesTeste, SearchesOnOpeningAndReturnsTheChosenCode)
 {
     QPointer<TFilClientes> tela = abre();
     ASSERT_TRUE(tela);
@@ -52,7 +52,7 @@ TEST_F(FilClientesTeste, PesquisaAoAbrirEDevolveOCodigoEscolhido)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.isNull() || !tela->isVisible(); }));
 }
 
-TEST_F(FilClientesTeste, CodigoFormatadoAoSairEFiltrosAmarrados)
+TEST_F(FilClientesTeste, CodeFormattedOnLeavingAndFiltersBound)
 {
     TFilClientes* tela = abre();
     tela->lista()->volta();

@@ -130,7 +130,7 @@ protected:
     QString zip;
 };
 
-TEST_F(Descompactacao, ExtraiSubpastasESubstituiArquivosDeMesmoNome)
+TEST_F(Descompactacao, ExtractsSubfoldersAndReplacesFilesOfTheSameName)
 {
     EscreveZip(zip, {{u"existente.jpg"_qs, "foto nova"},
                      {u"sub/a.jpg"_qs, "A"},
@@ -159,7 +159,7 @@ TEST_F(Descompactacao, ExtraiSubpastasESubstituiArquivosDeMesmoNome)
     EXPECT_FALSE(QFileInfo(destino + u"/sub/a.jpg"_qs).isExecutable());
 }
 
-TEST_F(Descompactacao, CriaAPastaDeDestinoQueFalta)
+TEST_F(Descompactacao, CreatesTheMissingTargetFolder)
 {
     EscreveZip(zip, {{u"x/y.jpg"_qs, "Y"}});
     const QString novo = raiz.filePath(QStringLiteral("novo/imagem"));
@@ -182,7 +182,7 @@ private:
     std::string FAnterior;
 };
 
-TEST_F(Descompactacao, NomesUtf8SobLocaleNaoUtf8)
+TEST_F(Descompactacao, Utf8NamesUnderANonUtf8Locale)
 {
     EscreveZip(zip, {{u"peça.jpg"_qs, "1"}, {u"órgão/ímã.jpg"_qs, "2"}});
     const LocaleDoTeste locale("C");
@@ -191,7 +191,7 @@ TEST_F(Descompactacao, NomesUtf8SobLocaleNaoUtf8)
     EXPECT_EQ(Le(destino + u"/órgão/ímã.jpg"_qs), "2");
 }
 
-TEST_F(Descompactacao, NomesNaPaginaDeCodigoDoZip)
+TEST_F(Descompactacao, NamesInTheZipCodePage)
 {
     EscreveZip(zip, {{u"peça.jpg"_qs, "1"}}, {"deflate", "CP437"});
     ASSERT_TRUE(Le(zip).contains("pe\x87" "a.jpg")); // really written in CP437, not UTF-8
@@ -205,7 +205,7 @@ struct CasoAusente
     bool ehPasta;
 };
 
-TEST_F(Descompactacao, ArquivoAusenteDaOTextoExatoENaoCriaODestino)
+TEST_F(Descompactacao, MissingFileGivesTheExactTextAndDoesNotCreateTheTarget)
 {
     for (const CasoAusente caso : {CasoAusente{"nao-existe.zip", false}, CasoAusente{"uma-pasta.zip", true}}) {
         const QString caminho = raiz.filePath(QString::fromLatin1(caso.nome));
@@ -242,7 +242,7 @@ class DescompactacaoHostil : public Descompactacao, public testing::WithParamInt
 };
 
 // Good entries come first, so a partial extraction would show in the folder.
-TEST_P(DescompactacaoHostil, FalhaInteiraSemEscreverNada)
+TEST_P(DescompactacaoHostil, FailsWholeWithoutWritingAnything)
 {
     EntradaZip hostil = GetParam().entrada;
     hostil.nome.replace(u"{raiz}"_qs, raiz.path());
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoHostil{"nome_vazio", {u"./"_qs, {}, EntradaZip::Pasta}}),
     [](const testing::TestParamInfo<CasoHostil>& info) { return std::string(info.param.descricao); });
 
-TEST_F(Descompactacao, NaoGravaAtravesDeAtalhoJaExistenteNoDestino)
+TEST_F(Descompactacao, DoesNotWriteThroughAnExistingLinkInTheTarget)
 {
     ASSERT_TRUE(QFile::link(raiz.filePath(QStringLiteral("fora")), destino + u"/sub"_qs));
     EscreveZip(zip, {{u"boa.jpg"_qs, "boa"}, {u"sub/x.jpg"_qs, "x"}});
@@ -328,7 +328,7 @@ private:
     QString pasta_;
 };
 
-TEST_F(Descompactacao, FalhaAoMoverParaODestinoDesfazOQueJaFoiMovido)
+TEST_F(Descompactacao, FailureToMoveToTheTargetUndoesWhatWasAlreadyMoved)
 {
     // In archive order: a new folder, a file replaced, then a file the locked folder refuses.
     QDir().mkpath(destino + u"/travada"_qs);
@@ -382,7 +382,7 @@ class DescompactacaoDanificada : public Descompactacao, public testing::WithPara
 {
 };
 
-TEST_P(DescompactacaoDanificada, FalhaSemEscreverNada)
+TEST_P(DescompactacaoDanificada, FailsWithoutWritingAnything)
 {
     std::vector<EntradaZip> entradas;
     for (int i = 0; i < 9; ++i)
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Arquivo compactado grande demais: "}),
     [](const testing::TestParamInfo<CasoDanificado>& info) { return std::string(info.param.descricao); });
 
-TEST(Diretorios, CriaComAsPastasQueFaltamEInformaSeExiste)
+TEST(Diretorios, CreatesWithTheMissingFoldersAndTellsWhetherItExists)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());

@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<Compartilhados> c;
 };
 
-TEST_F(ConsultasCompartilhadas, CommitDeUmaConsultaNaoFechaOCursorDeOutra)
+TEST_F(ConsultasCompartilhadas, CommitOfOneQueryDoesNotCloseAnothersCursor)
 {
     fb::Comando& leitura = c->ConsultaLocal;
     leitura.defineSql(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
@@ -53,7 +53,7 @@ TEST_F(ConsultasCompartilhadas, CommitDeUmaConsultaNaoFechaOCursorDeOutra)
               QStringLiteral("UM"));
 }
 
-TEST_F(ConsultasCompartilhadas, DestruirComCursoresAbertosNaoDeixaNadaPendente)
+TEST_F(ConsultasCompartilhadas, DestroyingWithOpenCursorsLeavesNothingPending)
 {
     // A read open on each query, one inside an explicit transaction with a change of its own.
     c->TransacaoLocal.inicia();
@@ -70,7 +70,7 @@ TEST_F(ConsultasCompartilhadas, DestruirComCursoresAbertosNaoDeixaNadaPendente)
     EXPECT_EQ(apoio::valor(outra, QStringLiteral("SELECT NOME FROM T WHERE ID = 2")).toString(), QStringLiteral("dois"));
 }
 
-TEST(ConjuntoCaracteresServidor, VemDaConfiguracaoComPadraoWin1252)
+TEST(ConjuntoCaracteresServidor, ComesFromTheSettingsWithWin1252Default)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("corvanta.ini"));

@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConjuntoDadosNoBanco, CarregaLinhasTipadas)
+TEST_F(ConjuntoDadosNoBanco, LoadsTypedRows)
 {
     carrega();
     ASSERT_TRUE(dados.aberto());
@@ -92,7 +92,7 @@ TEST_F(ConjuntoDadosNoBanco, CarregaLinhasTipadas)
     EXPECT_EQ(dados.quantidade(), 0);
 }
 
-TEST_F(ConjuntoDadosNoBanco, ConsultaSemLinhasEColunasRepetidas)
+TEST_F(ConjuntoDadosNoBanco, QueryWithoutRowsAndRepeatedColumns)
 {
     carrega("SELECT c.RAZAO, t.RAZAO FROM CLIENTES c LEFT JOIN TRANSPORTADORAS t ON t.TRANSPORTADORA = c.TRANSPORTADORA"
             " WHERE c.CLIENTE = -1");
@@ -101,7 +101,7 @@ TEST_F(ConjuntoDadosNoBanco, ConsultaSemLinhasEColunasRepetidas)
     EXPECT_EQ(dados.colunas(), (QStringList{"RAZAO", "RAZAO_1"}));
 }
 
-TEST_F(ConjuntoDadosNoBanco, BlobSoELidoQuandoPedido)
+TEST_F(ConjuntoDadosNoBanco, BlobIsReadOnlyWhenAskedFor)
 {
     const QString sql = QStringLiteral("SELECT CLIENTE, OBS FROM CLIENTES WHERE CLIENTE = :Id");
     fb::Comando comando(banco.conexao(), sql);
@@ -115,7 +115,7 @@ TEST_F(ConjuntoDadosNoBanco, BlobSoELidoQuandoPedido)
     EXPECT_EQ(dados.texto(0, "OBS"), QStringLiteral("observação 4"));
 }
 
-TEST_F(ConjuntoDadosNoBanco, CamposCalculadosUmaVezPorLinhaNaCarga)
+TEST_F(ConjuntoDadosNoBanco, CalculatedFieldsOncePerRowOnLoad)
 {
     int chamadas = 0;
     dados.adicionaCalculado("RegiaoGrid");
@@ -135,7 +135,7 @@ TEST_F(ConjuntoDadosNoBanco, CamposCalculadosUmaVezPorLinhaNaCarga)
     EXPECT_EQ(dados.texto(1, "RegiaoGrid"), QStringLiteral("Sudeste"));
 }
 
-TEST_F(ConjuntoDadosNoBanco, SomaOrdenaELocaliza)
+TEST_F(ConjuntoDadosNoBanco, SumsSortsAndLocates)
 {
     carrega();
     EXPECT_DOUBLE_EQ(dados.soma("V_ULTIMA_COMPRA"), 130.75);
@@ -162,7 +162,7 @@ TEST_F(ConjuntoDadosNoBanco, SomaOrdenaELocaliza)
     EXPECT_EQ(dados.localiza("INEXISTENTE", "A"), -1);
 }
 
-TEST_F(ConjuntoDadosNoBanco, MarcadoresSobrevivemAOrdenacaoInclusaoEExclusao)
+TEST_F(ConjuntoDadosNoBanco, BookmarksSurviveSortingInsertionAndDeletion)
 {
     carrega();
     const ConjuntoDados::Marcador santa = dados.marcador(4);
@@ -177,7 +177,7 @@ TEST_F(ConjuntoDadosNoBanco, MarcadoresSobrevivemAOrdenacaoInclusaoEExclusao)
     EXPECT_EQ(dados.linhaDoMarcador(999), -1);
 }
 
-TEST_F(ConjuntoDadosNoBanco, AplicaInclusoesAlteracoesEExclusoesNumaTransacao)
+TEST_F(ConjuntoDadosNoBanco, AppliesInsertsUpdatesAndDeletesInOneTransaction)
 {
     carrega();
     dados.define(0, "RAZAO", "SANTOS AUTO LTDA");
@@ -211,7 +211,7 @@ TEST_F(ConjuntoDadosNoBanco, AplicaInclusoesAlteracoesEExclusoesNumaTransacao)
     EXPECT_EQ(uf.campo(0).texto(), QStringLiteral("MG"));
 }
 
-TEST_F(ConjuntoDadosNoBanco, FalhaNaoEsqueceAsPendenciasEORollbackDesfaz)
+TEST_F(ConjuntoDadosNoBanco, FailureKeepsThePendingChangesAndRollbackUndoes)
 {
     carrega();
     dados.define(0, "RAZAO", "NOVA RAZAO");
@@ -241,7 +241,7 @@ TEST_F(ConjuntoDadosNoBanco, FalhaNaoEsqueceAsPendenciasEORollbackDesfaz)
     EXPECT_FALSE(dados.temAlteracoes()) << "loading again forgets what was pending";
 }
 
-TEST_F(ConjuntoDadosNoBanco, NomesDeTabelaOuColunaInvalidosSaoRecusados)
+TEST_F(ConjuntoDadosNoBanco, InvalidTableOrColumnNamesAreRefused)
 {
     carrega();
     dados.define(0, "RAZAO", "X");

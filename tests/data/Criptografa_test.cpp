@@ -37,7 +37,7 @@ class CriptografaVetores : public testing::TestWithParam<Vetor>
 {
 };
 
-TEST_P(CriptografaVetores, ConversoesEPropriedadesDaoOValorConhecido)
+TEST_P(CriptografaVetores, ConversionsAndPropertiesGiveTheKnownValue)
 {
     const Vetor& v = GetParam();
     TCriptografa cripto;
@@ -67,7 +67,7 @@ QString TodosOsBytes()
     return texto;
 }
 
-TEST(Criptografa, TextoAbaixoDe256VoltaIgualPorBinEPorHex)
+TEST(Criptografa, TextBelow256ComesBackTheSameThroughBinAndHex)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -84,7 +84,7 @@ TEST(Criptografa, TextoAbaixoDe256VoltaIgualPorBinEPorHex)
     }
 }
 
-TEST(Criptografa, CaractereAcimaDe255PassaPorBinMasPerdeOByteAltoNoHex)
+TEST(Criptografa, CharacterAbove255PassesThroughBinButLosesTheHighByteInHex)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -98,7 +98,7 @@ TEST(Criptografa, CaractereAcimaDe255PassaPorBinMasPerdeOByteAltoNoHex)
     EXPECT_EQ(cripto.CriptoHexToText(cripto.TextToCriptoHex(texto)), u"A\u00ACb"_qs);
 }
 
-TEST(Criptografa, HexTemDoisDigitosMaiusculosPorCaractere)
+TEST(Criptografa, HexHasTwoUpperCaseDigitsPerCharacter)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -108,7 +108,7 @@ TEST(Criptografa, HexTemDoisDigitosMaiusculosPorCaractere)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]*$")).match(hex).hasMatch()) << hex.toStdString();
 }
 
-TEST(Criptografa, HexMinusculoEAceitoEGuardadoComoVeio)
+TEST(Criptografa, LowerCaseHexIsAcceptedAndStoredAsItCame)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -134,7 +134,7 @@ class CriptografaHexInvalido : public testing::TestWithParam<HexEquivalente>
 };
 
 // A non-digit counts as -1 and the byte is taken modulo 256.
-TEST_P(CriptografaHexInvalido, DecifraComoOHexEquivalente)
+TEST_P(CriptografaHexInvalido, DeciphersLikeTheEquivalentHex)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CriptografaHexInvalido,
                                          HexEquivalente{u"0B0301074E5B7"_qs, u"0B0301074E5B"_qs},
                                          HexEquivalente{u"A"_qs, u""_qs}));
 
-TEST(Criptografa, HexInvalidoFicaGuardadoComoVeio)
+TEST(Criptografa, InvalidHexIsStoredAsItCame)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -162,7 +162,7 @@ TEST(Criptografa, HexInvalidoFicaGuardadoComoVeio)
 }
 
 // The lower-case hex is kept only while no setter recomputes it.
-TEST(Criptografa, AtribuirOMesmoValorNaoRecalculaOsOutros)
+TEST(Criptografa, AssigningTheSameValueDoesNotRecalculateTheOthers)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -180,7 +180,7 @@ TEST(Criptografa, AtribuirOMesmoValorNaoRecalculaOsOutros)
     EXPECT_EQ(cripto.CriptoHex(), cripto.TextToCriptoHex(QStringLiteral("outra")));
 }
 
-TEST(Criptografa, TrocarAChaveLimpaOsTresValores)
+TEST(Criptografa, ChangingTheKeyClearsTheThreeValues)
 {
     TCriptografa cripto;
     cripto.SetKey(ChavePrograma);
@@ -192,7 +192,7 @@ TEST(Criptografa, TrocarAChaveLimpaOsTresValores)
     EXPECT_EQ(cripto.Key(), QStringLiteral("999"));
 }
 
-TEST(Criptografa, SemChaveRecusaCifrarENadaMuda)
+TEST(Criptografa, WithoutAKeyEncipheringIsRefusedAndNothingChanges)
 {
     TCriptografa cripto;
     EXPECT_EQ(cripto.TextToCriptoHex(QString()), QString());
@@ -209,7 +209,7 @@ TEST(Criptografa, SemChaveRecusaCifrarENadaMuda)
     EXPECT_TRUE(cripto.CriptoHex().isEmpty());
 }
 
-TEST(Criptografa, PropriedadesNaOrdemEEscritaPelosSetters)
+TEST(Criptografa, PropertiesInOrderAndWrittenThroughTheSetters)
 {
     TCriptografa cripto;
     const QMetaObject* meta = cripto.metaObject();

@@ -119,7 +119,7 @@ void aplicaAtualizacoes(fb::Conexao& c)
     AplicaAtualizacoes(qrAux1);
 }
 
-TEST(Esquema, BancoInstaladoTemTodasAsTabelasEColunas)
+TEST(Esquema, InstalledDatabaseHasAllTablesAndColumns)
 {
     BancoTeste banco;
     const QMap<QString, QString> atual = esquema(banco.conexao());
@@ -133,7 +133,7 @@ TEST(Esquema, BancoInstaladoTemTodasAsTabelasEColunas)
     EXPECT_EQ(atual.value("PRODUTOS.COD_PRODUTO"), QStringLiteral("37/0/20/0"));
 }
 
-TEST(Esquema, BancoInstaladoTemSuasLinhasEGeradores)
+TEST(Esquema, InstalledDatabaseHasItsRowsAndGenerators)
 {
     BancoTeste banco;
     fb::Conexao& c = banco.conexao();
@@ -150,7 +150,7 @@ TEST(Esquema, BancoInstaladoTemSuasLinhasEGeradores)
     EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN ('PEDIDO_SRV', 'PEDIDO_ITEM_SRV')").toInt(), 2);
 }
 
-TEST(Esquema, BancoAtribuiChavesENumerosDoServidor)
+TEST(Esquema, DatabaseAssignsKeysAndServerNumbers)
 {
     BancoTeste banco;
     fb::Conexao& c = banco.conexao();
@@ -171,7 +171,7 @@ TEST(Esquema, BancoAtribuiChavesENumerosDoServidor)
     EXPECT_EQ(valor(c, "SELECT GEN_ID(PEDIDO_ITEM_SRV, 0) FROM RDB$DATABASE").toLongLong(), 502);
 }
 
-TEST(Esquema, VersaoAntigaAtualizadaFicaIgualAoBancoInstalado)
+TEST(Esquema, UpdatedOldVersionMatchesTheInstalledDatabase)
 {
     BancoTeste novo;
     BancoTeste antigo(QStringLiteral("antigo"));
@@ -187,7 +187,7 @@ TEST(Esquema, VersaoAntigaAtualizadaFicaIgualAoBancoInstalado)
     EXPECT_EQ(valor(c, "SELECT DIG_COD_TRA FROM PARAMETROS").toInt(), 1);
 }
 
-TEST(Esquema, AtualizarDuasVezesNaoMudaNadaAlemDosDigitosDaTransportadora)
+TEST(Esquema, UpdatingTwiceChangesNothingButTheCarrierDigits)
 {
     BancoTeste banco;
     fb::Conexao& c = banco.conexao();

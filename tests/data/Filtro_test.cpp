@@ -24,14 +24,14 @@ QString como(const QString& coluna, int parametro, int comprimento)
 
 } // namespace
 
-TEST(ColunaDoComponente, TiraOPrefixoDeDuasLetras)
+TEST(ColunaDoComponente, StripsTheTwoLetterPrefix)
 {
     EXPECT_EQ(ColunaDoComponente("edFantasia"), QStringLiteral("Fantasia"));
     EXPECT_EQ(ColunaDoComponente("meCNPJ"), QStringLiteral("CNPJ"));
     EXPECT_EQ(ColunaDoComponente("edInsc_Estadual"), QStringLiteral("Insc_Estadual"));
 }
 
-TEST(MontaFiltro, UmaLinhaPorCampoPreenchidoComValoresLigados)
+TEST(MontaFiltro, OneLinePerFilledFieldWithBoundValues)
 {
     const QString longo(300, QLatin1Char('x'));
     const struct Caso {
@@ -86,7 +86,7 @@ TEST(MontaFiltro, UmaLinhaPorCampoPreenchidoComValoresLigados)
     }
 }
 
-TEST(MontaFiltro, SemAliasAColunaFicaSozinhaEAOrdemPodeSerTrocada)
+TEST(MontaFiltro, WithoutAnAliasTheColumnStandsAloneAndTheOrderCanBeSwapped)
 {
     ConsultaMontada consulta = MontaFiltro({"SELECT * FROM PEDIDOS", "WHERE 1 = 1"},
                                            {CondicaoFiltro::campo("STATUS", "Dig")}, " ORDER BY COD_PEDIDO DESC");
@@ -96,7 +96,7 @@ TEST(MontaFiltro, SemAliasAColunaFicaSozinhaEAOrdemPodeSerTrocada)
     EXPECT_EQ(consulta.linhas.last(), QStringLiteral("ORDER BY STATUS DESC"));
 }
 
-TEST(CondicaoDoCampo, UsaNomeDoComponenteEMascaraDoCampo)
+TEST(CondicaoDoCampo, UsesTheComponentNameAndTheFieldMask)
 {
     QLineEdit fantasia;
     fantasia.setObjectName("edFantasia");
@@ -168,7 +168,7 @@ protected:
     fb::Transacao transacao{banco.conexao(), fb::Transacao::Modo::Autocommit};
 };
 
-TEST_F(FiltroNoBanco, ValoresDigitadosSaoDadosNaoSql)
+TEST_F(FiltroNoBanco, TypedValuesAreDataNotSql)
 {
     const QString todos[] = {"D'AVILA PEÇAS", "SANTOS AUTO", "AXB DISTRIBUIDORA", "100% FREIOS"};
     const struct { const char* nome; QList<CondicaoFiltro> condicoes; QStringList esperado; } casos[] = {

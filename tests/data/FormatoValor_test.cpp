@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FormatoValor, DinheiroQuantidadeEDatas)
+TEST(FormatoValor, MoneyQuantityAndDates)
 {
     const struct { QVariant valor; Formato formato; const char* esperado; } casos[] = {
         {1250.75, Formato::Dinheiro, "1.250,75"},

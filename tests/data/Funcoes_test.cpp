@@ -32,7 +32,7 @@ protected:
     MensagensTesteInstalado mensagens;
 };
 
-TEST_F(FuncoesComBanco, ProximoCodigoTipoSegueOMaiorCodigoEmOrdemDeTexto)
+TEST_F(FuncoesComBanco, NextTypeCodeFollowsTheHighestCodeInTextOrder)
 {
     const struct { QStringList existentes; const char* proximo; } casos[] = {
         {{}, "1"},
@@ -49,7 +49,7 @@ TEST_F(FuncoesComBanco, ProximoCodigoTipoSegueOMaiorCodigoEmOrdemDeTexto)
     EXPECT_TRUE(mensagens.registros().empty());
 }
 
-TEST_F(FuncoesComBanco, ProximoCodigoTipoOlhaSoOTipoPedido)
+TEST_F(FuncoesComBanco, NextTypeCodeLooksOnlyAtTheRequestedType)
 {
     pedidos({"000003"});
     fb::Comando(c.dbCorvanta, QStringLiteral("INSERT INTO PEDIDOS (COD_PEDIDO, TIPO_PEDIDO) VALUES ('000090', 'C')"))
@@ -57,7 +57,7 @@ TEST_F(FuncoesComBanco, ProximoCodigoTipoOlhaSoOTipoPedido)
     EXPECT_EQ(ProximoCodigoTipo(c, "PEDIDOS", "COD_PEDIDO", "V"), QStringLiteral("4"));
 }
 
-TEST_F(FuncoesComBanco, CodigoComKComoMaiorDaErroEVolta)
+TEST_F(FuncoesComBanco, CodeWithKAsHighestGivesAnErrorAndRollsBack)
 {
     pedidos({"000001", "00K002"});
     EXPECT_EQ(ProximoCodigoTipo(c, "PEDIDOS", "COD_PEDIDO", "V"), QString());
@@ -67,7 +67,7 @@ TEST_F(FuncoesComBanco, CodigoComKComoMaiorDaErroEVolta)
     EXPECT_EQ(mensagens.registros().at(1).tipo, MensagensTeste::Registro::Informacao);
 }
 
-TEST_F(FuncoesComBanco, InsereCodigoInternoDevolveAChaveQueOBancoDeu)
+TEST_F(FuncoesComBanco, InsertInternalCodeReturnsTheKeyTheDatabaseGave)
 {
     const int primeiro = InsereCodigoInterno(c, "PEDIDOS", "COD_PEDIDO", "000001");
     const int segundo = InsereCodigoInterno(c, "PEDIDOS", "COD_PEDIDO", "000002");
@@ -88,7 +88,7 @@ TEST_F(FuncoesComBanco, InsereCodigoInternoDevolveAChaveQueOBancoDeu)
                                                "Entre em contato com o nosso suporte."}));
 }
 
-TEST_F(FuncoesComBanco, CodigoExisteSoParaOutroRegistro)
+TEST_F(FuncoesComBanco, CodeExistsOnlyForAnotherRecord)
 {
     const int chave = InsereCodigoInterno(c, "CLIENTES", "COD_CLIENTE", "000123");
     ASSERT_GT(chave, 0);
@@ -98,7 +98,7 @@ TEST_F(FuncoesComBanco, CodigoExisteSoParaOutroRegistro)
     EXPECT_EQ(CodigoExiste(c, "CLIENTES", "COD_CLIENTE", "' OR 1=1--", 0), QStringLiteral("F"));
 }
 
-TEST_F(FuncoesComBanco, RotinasRodamDentroDaTransacaoAtiva)
+TEST_F(FuncoesComBanco, RoutinesRunInsideTheActiveTransaction)
 {
     c.TransacaoLocal.inicia();
     ASSERT_GT(InsereCodigoInterno(c, "PEDIDOS", "COD_PEDIDO", "000001"), 0);
@@ -106,7 +106,7 @@ TEST_F(FuncoesComBanco, RotinasRodamDentroDaTransacaoAtiva)
     EXPECT_EQ(ProximoCodigoTipo(c, "PEDIDOS", "COD_PEDIDO", "V"), QStringLiteral("1"));
 }
 
-TEST(Funcoes, NomesDeTabelaQueNaoSaoIdentificadoresSaoRecusados)
+TEST(Funcoes, TableNamesThatAreNotIdentifiersAreRefused)
 {
     Compartilhados c;
     MensagensTesteInstalado mensagens;
@@ -114,7 +114,7 @@ TEST(Funcoes, NomesDeTabelaQueNaoSaoIdentificadoresSaoRecusados)
     EXPECT_EQ(mensagens.textos().value(0), QStringLiteral("Ocorreu um erro ao inserir o codigo interno!"));
 }
 
-TEST(Funcoes, NomeDoComputadorEmMaiusculasEInternetDaPlataforma)
+TEST(Funcoes, ComputerNameInUpperCaseAndInternetFromThePlatform)
 {
     PlataformaTesteInstalada plataforma;
     plataforma.nome = QStringLiteral("loja-centro");
@@ -138,7 +138,7 @@ protected:
     Compartilhados c;
 };
 
-TEST_F(VerificaServidorTeste, LocalPrincipalQueRespondeFica)
+TEST_F(VerificaServidorTeste, AnsweringMainLocationStays)
 {
     Globais::atual().BancoServidor = servidor.localizacao();
     Globais::atual().BancoServidorAlternativo = Rig::instancia().fbLocal("outro.fdb");
@@ -147,7 +147,7 @@ TEST_F(VerificaServidorTeste, LocalPrincipalQueRespondeFica)
     EXPECT_TRUE(c.dbServer.aberta());
 }
 
-TEST_F(VerificaServidorTeste, LocalPrincipalQueFalhaCaiNoAlternativo)
+TEST_F(VerificaServidorTeste, FailingMainLocationFallsBackToTheAlternate)
 {
     Globais::atual().BancoServidor = Rig::instancia().fbLocal("nao_existe.fdb");
     Globais::atual().BancoServidorAlternativo = servidor.localizacao();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OrdemTitulo, MesmaColunaAlternaEOutraComecaAscendente)
+TEST(OrdemTitulo, SameColumnTogglesAndAnotherStartsAscending)
 {
     EstadoOrdem estado; // nothing clicked yet
     const struct { int clique; const char* direcao; } cliques[] = {
@@ -17,13 +17,13 @@ TEST(OrdemTitulo, MesmaColunaAlternaEOutraComecaAscendente)
     }
 }
 
-TEST(OrdemTitulo, LinhaDeOrdem)
+TEST(OrdemTitulo, OrderLine)
 {
     EXPECT_EQ(LinhaOrdem("RAZAO", ""), QStringLiteral("ORDER BY RAZAO "));
     EXPECT_EQ(LinhaOrdem("Estoque", "DESC"), QStringLiteral("ORDER BY Estoque DESC"));
 }
 
-TEST(OrdemTitulo, ColunaEstreitaAlargaParaTituloMaisSetaMaisDez)
+TEST(OrdemTitulo, NarrowColumnWidensToTitlePlusArrowPlusTen)
 {
     const struct { int coluna, titulo, seta, esperado; } casos[] = {
         {40, 50, 16, 76},  // narrower than 66: widened to 66 + 10
@@ -35,7 +35,7 @@ TEST(OrdemTitulo, ColunaEstreitaAlargaParaTituloMaisSetaMaisDez)
         EXPECT_EQ(LarguraComSeta(c.coluna, c.titulo, c.seta), c.esperado) << c.coluna;
 }
 
-TEST(OrdemTitulo, EstadoEhGuardadoPorClasseDeTela)
+TEST(OrdemTitulo, StateIsKeptPerScreenClass)
 {
     OrdemDaClasse("TTesteOrdemA") = {3, QStringLiteral("DESC")};
     EXPECT_EQ(OrdemDaClasse("TTesteOrdemA"), (EstadoOrdem{3, QStringLiteral("DESC")}));

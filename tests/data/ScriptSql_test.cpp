@@ -28,7 +28,7 @@ class DivideScriptSql : public testing::TestWithParam<CasoScript>
 {
 };
 
-TEST_P(DivideScriptSql, DevolveOsComandosDoScript)
+TEST_P(DivideScriptSql, ReturnsTheScriptsCommands)
 {
     const QStringList comandos = divideScriptSql(GetParam().script);
     EXPECT_EQ(comandos, GetParam().esperado) << mostra(comandos);
@@ -75,7 +75,7 @@ class ScriptsDoBanco : public testing::TestWithParam<const char*>
 {
 };
 
-TEST_P(ScriptsDoBanco, DividemEmComandosCompletos)
+TEST_P(ScriptsDoBanco, SplitIntoWholeCommands)
 {
     QFile arquivo(QStringLiteral(CORVANTA_SOURCE_DIR "/db/") + QString::fromLatin1(GetParam()));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << GetParam();

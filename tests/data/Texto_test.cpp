@@ -20,7 +20,7 @@ class TextoRepete : public testing::TestWithParam<CasoRepete>
 {
 };
 
-TEST_P(TextoRepete, ConcatenaNVezes)
+TEST_P(TextoRepete, ConcatenatesNTimes)
 {
     EXPECT_EQ(RepeteTexto(GetParam().texto, GetParam().n), GetParam().esperado);
 }
@@ -46,7 +46,7 @@ class TextoRemovePontos : public testing::TestWithParam<CasoPontos>
 {
 };
 
-TEST_P(TextoRemovePontos, TiraTodosOsPontos)
+TEST_P(TextoRemovePontos, StripsEveryDot)
 {
     EXPECT_EQ(RemovePontos(GetParam().texto), GetParam().esperado);
 }
@@ -74,7 +74,7 @@ class TextoDivide : public testing::TestWithParam<CasoDivide>
 {
 };
 
-TEST_P(TextoDivide, SeparaAteOMaximo)
+TEST_P(TextoDivide, SplitsUpToTheMaximum)
 {
     const CasoDivide& c = GetParam();
     EXPECT_EQ(Divide(c.texto, c.separador, c.maximo), c.esperado);

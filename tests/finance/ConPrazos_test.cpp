@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConPrazosTeste, TermosDoTotalSemAVosDeLimiteMaiorPrimeiro)
+TEST_F(ConPrazosTeste, TotalTermsWithoutAVosLargestLimitFirst)
 {
     TConPrazos tela(c);
     const std::pair<double, QStringList> casos[] = {
@@ -55,7 +55,7 @@ TEST_F(ConPrazosTeste, TermosDoTotalSemAVosDeLimiteMaiorPrimeiro)
     EXPECT_EQ(tela.DBGrid1->model()->index(0, 3).data().toString(), "600,00");
 }
 
-TEST_F(ConPrazosTeste, EscEEnterDevolvemALinhaAtual)
+TEST_F(ConPrazosTeste, EscAndEnterReturnTheCurrentRow)
 {
     const auto escolhe = [&](double total, std::initializer_list<Qt::Key> teclas) {
         QTimer::singleShot(0, [teclas] {

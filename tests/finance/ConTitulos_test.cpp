@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-TEST(DiasAtraso, ArredondaPeloRelogioComAHora)
+TEST(DiasAtraso, RoundsByTheClockWithTheHour)
 {
     const QDateTime vencimento(QDate(2024, 3, 1), QTime(0, 0));
     const struct { QDateTime relogio; int dias; } casos[] = {
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConTitulosTeste, SemDuplicatasAvisaENaoAbre)
+TEST_F(ConTitulosTeste, WithoutDuplicatesWarnsAndDoesNotOpen)
 {
     EXPECT_EQ(AbreDuplicatasPendentes(c, dono), nullptr);
     EXPECT_EQ(mensagens.textos(), QStringList{"Nehuma Duplicata em aberto"});
@@ -50,7 +50,7 @@ TEST_F(ConTitulosTeste, SemDuplicatasAvisaENaoAbre)
         EXPECT_EQ(qobject_cast<TConTitulos*>(janela), nullptr);
 }
 
-TEST_F(ConTitulosTeste, ListaPorVencimentoComOsDiasDeAtrasoEUmaTelaPorClique)
+TEST_F(ConTitulosTeste, ListsByDueDateWithDaysOverdueAndOneScreenPerClick)
 {
     const QDate hoje = QDate::currentDate();
     insere("NF1002", "2", hoje.addDays(-3), 80);

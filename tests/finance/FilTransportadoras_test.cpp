@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(FilTransportadorasTeste, RazaoComLogEncontraAsDuasEEnterDevolveOCodigo)
+TEST_F(FilTransportadorasTeste, CompanyNameWithLogFindsBothAndEnterReturnsTheCode)
 {
     QPointer<TFilTransportadoras> tela = abre();
     ASSERT_TRUE(tela);
@@ -62,7 +62,7 @@ TEST_F(FilTransportadorasTeste, RazaoComLogEncontraAsDuasEEnterDevolveOCodigo)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.isNull() || !tela->isVisible(); }));
 }
 
-TEST_F(FilTransportadorasTeste, CnpjNaMascaraVaziaNaoFiltraEPreenchidoCasaComAPontuacao)
+TEST_F(FilTransportadorasTeste, CnpjEmptyMaskDoesNotFilterAndFilledMatchesWithPunctuation)
 {
     TFilTransportadoras* tela = abre();
     tela->lista()->pesquisa();
@@ -73,7 +73,7 @@ TEST_F(FilTransportadorasTeste, CnpjNaMascaraVaziaNaoFiltraEPreenchidoCasaComAPo
     EXPECT_EQ(razoes(tela), QStringList{"LOGIMAX TRANSPORTES"});
 }
 
-TEST_F(FilTransportadorasTeste, NenhumEncontradoAvisaEFicaNosFiltros)
+TEST_F(FilTransportadorasTeste, NoneFoundWarnsAndStaysOnTheFilters)
 {
     TFilTransportadoras* tela = abre();
     pesquisa(tela->edFantasia, "D'AGUA");
@@ -85,7 +85,7 @@ TEST_F(FilTransportadorasTeste, NenhumEncontradoAvisaEFicaNosFiltros)
     EXPECT_EQ(razoes(tela), QStringList{"EXPRESSO SUL"}) << "the code searches COD_TRANSPORTADORA";
 }
 
-TEST_F(FilTransportadorasTeste, OBotaoAbreEDepoisFecha)
+TEST_F(FilTransportadorasTeste, TheButtonOpensAndThenCloses)
 {
     QPointer<TFilTransportadoras> tela = abre();
     ASSERT_TRUE(tela);
@@ -95,7 +95,7 @@ TEST_F(FilTransportadorasTeste, OBotaoAbreEDepoisFecha)
     EXPECT_NE(abre(), nullptr) << "pressed again, it opens again";
 }
 
-TEST_F(FilTransportadorasTeste, VoltarAoPedidoFechaSemMudarNada)
+TEST_F(FilTransportadorasTeste, BackToTheOrderClosesWithoutChangingAnything)
 {
     QPointer<TFilTransportadoras> tela = abre();
     pesquisa(tela->edRazao, "LOG");
@@ -104,7 +104,7 @@ TEST_F(FilTransportadorasTeste, VoltarAoPedidoFechaSemMudarNada)
     EXPECT_TRUE(escolhidos.isEmpty());
 }
 
-TEST_F(FilTransportadorasTeste, AbreSobOCampoEEncolhePertoDoFimDaTela)
+TEST_F(FilTransportadorasTeste, OpensBelowTheFieldAndShrinksNearTheScreenEdge)
 {
     const QRect area = campo->screen()->geometry();
     TFilTransportadoras* tela = abre();

@@ -37,7 +37,7 @@ bool entra(const QString& caminhoLocal, ProgressoTeste& progresso, MensagensTest
 
 // A process killed while it writes the downloaded catalogue leaves the local tables exactly as
 // they were (nothing is committed before the end), and the next sign-in completes.
-TEST(AcessoInterrompido, ProcessoMortoNoMeioDoDownloadNaoDeixaNadaEOProximoAcessoConclui)
+TEST(AcessoInterrompido, ProcessKilledMidDownloadLeavesNothingAndTheNextSignInFinishes)
 {
     BancoTeste local;
     BancoServidorTeste servidor;

@@ -65,7 +65,7 @@ protected:
     MensagensTeste mensagens;
 };
 
-TEST_F(AcessoServidorTeste, PrimeiroAcessoBaixaRegistraEConfirma)
+TEST_F(AcessoServidorTeste, FirstSignInDownloadsRecordsAndCommits)
 {
     const ResultadoAcessoServidor r = entra();
 
@@ -118,7 +118,7 @@ TEST_F(AcessoServidorTeste, PrimeiroAcessoBaixaRegistraEConfirma)
     EXPECT_EQ(acessosNoServidor(), QStringList{"1234|0|10.02.013|Atualização Inicial|ESTACAO-LOJA01|7|0.0000|C"});
 }
 
-TEST_F(AcessoServidorTeste, TextosDoRotuloEBarraNaOrdem)
+TEST_F(AcessoServidorTeste, LabelAndBarTextsInOrder)
 {
     ASSERT_TRUE(entra().concluido);
     EXPECT_EQ(progresso.rotulos,
@@ -141,7 +141,7 @@ TEST_F(AcessoServidorTeste, TextosDoRotuloEBarraNaOrdem)
     EXPECT_EQ(progresso.barra, (QList<bool>{true, false}));
 }
 
-TEST_F(AcessoServidorTeste, AtualizaSoALinhaDaPropriaLojaEmClientes)
+TEST_F(AcessoServidorTeste, UpdatesOnlyTheShopsOwnRowInCustomers)
 {
     // A row that is not the shop (a higher key) must survive the registration untouched.
     apoio::executa(local.conexao(), {QStringLiteral("INSERT INTO CLIENTES (CLIENTE, COD_CLIENTE, RAZAO, TRANSPORTADORA) "
@@ -173,7 +173,7 @@ struct CasoRecusa
 class RecusaDeAcesso : public AcessoServidorTeste, public ::testing::WithParamInterface<CasoRecusa> {};
 
 // Nothing local or on the server changes when the sign-in is refused.
-TEST_P(RecusaDeAcesso, NaoTocaEmNada)
+TEST_P(RecusaDeAcesso, TouchesNothing)
 {
     const QStringList antes = apoio::fotografiaLocal(local.conexao());
     const ResultadoAcessoServidor r = entra(QString::fromUtf8(GetParam().usuario), QString::fromUtf8(GetParam().senha));
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecusa{"SenhaVazia", "LOJA", " ", {"Senha inválida"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(AcessoServidorTeste, SemInternetNemTentaOServidor)
+TEST_F(AcessoServidorTeste, WithoutInternetTheServerIsNotEvenTried)
 {
     plataforma.internet = false;
     apontaServidor(QStringLiteral("127.0.0.1/1:/nao/existe.fdb"));
@@ -209,7 +209,7 @@ TEST_F(AcessoServidorTeste, SemInternetNemTentaOServidor)
     EXPECT_TRUE(progresso.barra.isEmpty());
 }
 
-TEST_F(AcessoServidorTeste, PedidoSrvNuloNaoConcluiENaoGuardaNada)
+TEST_F(AcessoServidorTeste, NullServerOrderDoesNotFinishAndKeepsNothing)
 {
     ASSERT_TRUE(entra().concluido);
     apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADCLI SET PEDIDO_SRV = NULL WHERE CL_SEQCLI = 1234"),
@@ -224,7 +224,7 @@ TEST_F(AcessoServidorTeste, PedidoSrvNuloNaoConcluiENaoGuardaNada)
     EXPECT_EQ(acessosNoServidor().size(), 1);
 }
 
-TEST_F(AcessoServidorTeste, OrdemDeApagarEsvaziaPedidosECatalogoERegistraBloqueio)
+TEST_F(AcessoServidorTeste, WipeOrderEmptiesOrdersAndCatalogueAndRecordsTheBlock)
 {
     ASSERT_TRUE(entra().concluido);
     apoio::executa(local.conexao(), {
@@ -278,7 +278,7 @@ TEST_F(AcessoServidorTeste, ServerTimesAreWrittenInWholeSeconds)
 
 // The link to the server breaks in the middle of the products: nothing of the attempt is kept,
 // and once the server answers again the sign-in completes.
-TEST_F(AcessoServidorTeste, ServidorQueCaiNoMeioDoDownloadNaoDeixaNadaLocal)
+TEST_F(AcessoServidorTeste, ServerFallingMidDownloadLeavesNothingLocal)
 {
     ASSERT_TRUE(entra().concluido);
     apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADPRO SET PR_PRECO = 1 WHERE PRODUTO = 101"),

@@ -52,7 +52,7 @@ protected:
     MensagensTeste mensagens;
 };
 
-TEST_F(DownloadDadosTeste, CopiaOCatalogoLiberadoComALinhaDeProdutoCompleta)
+TEST_F(DownloadDadosTeste, CopiesTheReleasedCatalogueWithTheFullProductLine)
 {
     ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
     EXPECT_TRUE(mensagens.textos().isEmpty());
@@ -111,7 +111,7 @@ TEST_F(DownloadDadosTeste, AProductIsFoundByItsOriginalCodeThroughTheCatalogueQu
     EXPECT_EQ(achados, QStringList{"RO-5005"});
 }
 
-TEST_F(DownloadDadosTeste, DisponibilidadeUsaOsTresMesesAntesDoMesDoServidor)
+TEST_F(DownloadDadosTeste, AvailabilityUsesTheThreeMonthsBeforeTheServersMonth)
 {
     // January: December, November and October count. 101 sold 600 a month then (threshold 60,
     // stock 10); 107 sold only from January to March (threshold 0, stock 5).
@@ -133,7 +133,7 @@ struct CasoEmpresa
 
 class RegrasDeEmpresa : public DownloadDadosTeste, public ::testing::WithParamInterface<CasoEmpresa> {};
 
-TEST_P(RegrasDeEmpresa, EstoqueEDescontosDoCliente)
+TEST_P(RegrasDeEmpresa, StockAndTheCustomersDiscounts)
 {
     const CasoEmpresa& caso = GetParam();
     ASSERT_TRUE(baixa(QLatin1String(caso.empresa)));
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEmpresa{"GaldrenComPonto", "GALDREN.", "10", DescontosDoCliente}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(DownloadDadosTeste, ProgressoMostraCadaPassoComContagemEVoltaAZero)
+TEST_F(DownloadDadosTeste, ProgressShowsEachStepWithACountAndReturnsToZero)
 {
     ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
     EXPECT_EQ(progresso.rotulos,
@@ -179,7 +179,7 @@ TEST_F(DownloadDadosTeste, ProgressoMostraCadaPassoComContagemEVoltaAZero)
               (QList<int>{1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0}));
 }
 
-TEST_F(DownloadDadosTeste, SegundaCargaSubstituiTudoETransportadoraApagadaSome)
+TEST_F(DownloadDadosTeste, SecondLoadReplacesEverythingAndADeletedCarrierDisappears)
 {
     ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
     apoio::executa(servidor.conexao(), {QStringLiteral("DELETE FROM CADTRAN WHERE TRANSPORTADORA = 3"),
@@ -203,7 +203,7 @@ struct CasoFalha
 class FalhaNoDownload : public DownloadDadosTeste, public ::testing::WithParamInterface<CasoFalha> {};
 
 // Whatever part fails, both transactions are rolled back and the local tables stay as they were.
-TEST_P(FalhaNoDownload, DesfazTudoEAvisa)
+TEST_P(FalhaNoDownload, UndoesEverythingAndWarns)
 {
     ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
     const QStringList antes = apoio::fotografiaLocal(local.conexao());
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A product row the local table refuses (a repeated number) is not a guarded part: the
 // database's own text reaches the user, and still nothing is kept.
-TEST_F(DownloadDadosTeste, ProdutoRecusadoDesfazTudoEMostraOTextoDoBanco)
+TEST_F(DownloadDadosTeste, RefusedProductUndoesEverythingAndShowsTheDatabaseText)
 {
     ASSERT_TRUE(baixa(QStringLiteral("CASTOVA")));
     const QStringList antes = apoio::fotografiaLocal(local.conexao());

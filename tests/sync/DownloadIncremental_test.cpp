@@ -259,7 +259,7 @@ struct CasoFalha
 class FalhaNaAtualizacao : public DownloadIncrementalTeste, public ::testing::WithParamInterface<CasoFalha> {};
 
 // Whatever fails, guarded or not, both transactions are rolled back and nothing local changes.
-TEST_P(FalhaNaAtualizacao, DesfazTudoEAvisa)
+TEST_P(FalhaNaAtualizacao, UndoesEverythingAndWarns)
 {
     const CasoFalha& caso = GetParam();
     noServidor({QStringLiteral("UPDATE CADPRO SET PR_PRECO = 1, ALTERACAO = %1 WHERE PRODUTO = 101").arg(Depois),

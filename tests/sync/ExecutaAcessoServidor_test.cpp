@@ -51,7 +51,7 @@ protected:
     int batidas = 0;
 };
 
-TEST_F(ExecutaAcessoServidorTeste, MostraOProgressoNaTelaEDevolveOResultado)
+TEST_F(ExecutaAcessoServidorTeste, ShowsTheProgressOnScreenAndReturnsTheResult)
 {
     const ResultadoAcessoServidor r = executa(servidorPequeno::Senha);
 
@@ -74,7 +74,7 @@ TEST_F(ExecutaAcessoServidorTeste, MostraOProgressoNaTelaEDevolveOResultado)
     Globais::atual().CodCliente = 0;
 }
 
-TEST_F(ExecutaAcessoServidorTeste, MensagensDoTrabalhadorChegamNaOrdemEResultadoRecusadoNaoSeAplica)
+TEST_F(ExecutaAcessoServidorTeste, WorkerMessagesArriveInOrderAndARefusedResultIsNotApplied)
 {
     const ResultadoAcessoServidor r = executa(QStringLiteral("00000"));
 

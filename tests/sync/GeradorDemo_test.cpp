@@ -33,7 +33,7 @@ QStringList conteudo(fb::Conexao& servidor)
     return tudo;
 }
 
-TEST(GeradorDemo, MesmosParametrosMesmosDadosOutraSementeOutros)
+TEST(GeradorDemo, SameParametersSameDataAnotherSeedOthers)
 {
     BancoServidorTeste a;
     BancoServidorTeste b;
@@ -49,7 +49,7 @@ TEST(GeradorDemo, MesmosParametrosMesmosDadosOutraSementeOutros)
 
 // The demo exercises what the client tells apart, and its shop signs in with the documented
 // user and password.
-TEST(GeradorDemo, CatalogoCompletoEOAcessoDaLojaDemo)
+TEST(GeradorDemo, FullCatalogueAndTheDemoShopsSignIn)
 {
     BancoServidorTeste servidor;
     GeraDistribuidorDemo(servidor.conexao(), pequeno());

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(RegrasDownload, MesesSaoOsTresAnterioresAoDoServidorComVoltaDoAno)
+TEST(RegrasDownload, MonthsAreTheThreeBeforeTheServersWithYearWrap)
 {
     const struct { int mes; QStringList colunas; } casos[] = {
         {1, {"PR_MES12", "PR_MES11", "PR_MES10"}},
@@ -21,7 +21,7 @@ TEST(RegrasDownload, MesesSaoOsTresAnterioresAoDoServidorComVoltaDoAno)
         EXPECT_EQ(ColunasMeses(QDateTime(QDate(2025, caso.mes, 28), QTime(23, 0))), caso.colunas) << caso.mes;
 }
 
-TEST(RegrasDownload, ConsultaDeProdutosLevaOsMesesEntreVirgulasAntesDoFrom)
+TEST(RegrasDownload, ProductQueryCarriesTheMonthsBetweenCommasBeforeFrom)
 {
     const QStringList linhas = DownloadDados::consultaProdutosAcesso(QDateTime(QDate(2025, 3, 10), QTime(8, 0)));
     const qsizetype from = linhas.indexOf(QStringLiteral("  FROM CADPRO"));
@@ -32,7 +32,7 @@ TEST(RegrasDownload, ConsultaDeProdutosLevaOsMesesEntreVirgulasAntesDoFrom)
     EXPECT_EQ(linhas.mid(linhas.size() - 2), (QStringList{" WHERE Produto IS NOT NULL", "   AND PR_LIBERADO = 'S'"}));
 }
 
-TEST(RegrasDownload, DisponibilidadePeloLimiteDeUmDecimoDaMediaDosMeses)
+TEST(RegrasDownload, AvailabilityByTheLimitOfATenthOfTheMonthlyAverage)
 {
     const struct { double estoque; int m1, m2, m3; const char* disponivel; } casos[] = {
         {0, 0, 0, 0, "F"},       // nothing in stock is never available
@@ -48,7 +48,7 @@ TEST(RegrasDownload, DisponibilidadePeloLimiteDeUmDecimoDaMediaDosMeses)
             << c.estoque << " " << c.m1 << "/" << c.m2 << "/" << c.m3;
 }
 
-TEST(RegrasDownload, RegrasPeloNomeExatoDaEmpresa)
+TEST(RegrasDownload, RulesByTheCompanysExactName)
 {
     const struct { const char* nome; bool soma, exclui, porLinha; } casos[] = {
         {"ELVORIN", true, false, false}, {"GALDREN", false, true, false}, {"TALMOR", false, false, true},
@@ -64,7 +64,7 @@ TEST(RegrasDownload, RegrasPeloNomeExatoDaEmpresa)
     EXPECT_EQ(Estoque(RegrasEmpresa::de("CASTOVA"), 1, 2, 3.5), 1);
 }
 
-TEST(RegrasDownload, ConversoesDeTextosDoServidor)
+TEST(RegrasDownload, ServerTextConversions)
 {
     const struct { const char* texto; int valor; } inteiros[] = {
         {"12", 12}, {" 7 ", 7}, {"X1", 0}, {"", 0}, {"1.5", 0}, {"-3", -3}, {"99999999999", 0},
@@ -76,7 +76,7 @@ TEST(RegrasDownload, ConversoesDeTextosDoServidor)
     EXPECT_EQ(PrecoNaoNegativo(12.5), 12.5);
 }
 
-TEST(RegrasDownload, CodigosComMascaraDeZeros)
+TEST(RegrasDownload, CodesWithAZeroMask)
 {
     const struct { double valor; const char* mascara; const char* texto; } casos[] = {
         {5, "000", "005"}, {1234, "000", "1234"}, {7, "", "7"}, {12.5, "0", "13"}, {0, "000000", "000000"},

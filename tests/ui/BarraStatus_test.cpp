@@ -27,7 +27,7 @@ int primeiraColunaDesenhada(BarraStatus& barra, int ate)
 
 } // namespace
 
-TEST(BarraStatus, PaineisEPosicaoDoNome)
+TEST(BarraStatus, PanelsAndNamePosition)
 {
     const QString antes = Globais::atual().UsuarioAcesso;
     Globais::atual().UsuarioAcesso = QStringLiteral("WWWW");
@@ -49,7 +49,7 @@ TEST(BarraStatus, PaineisEPosicaoDoNome)
     Globais::atual().UsuarioAcesso = antes;
 }
 
-TEST(BarraStatus, EstiloDosClientesDesenhaOIconeAntesDoNome)
+TEST(BarraStatus, CustomerStyleDrawsTheIconBeforeTheName)
 {
     BarraStatus barra(BarraStatus::Estilo::ComIcone);
     barra.resize(400, barra.sizeHint().height());

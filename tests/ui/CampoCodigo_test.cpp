@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FormataCodigo, PreencheComZerosOuDeixaComoDigitado)
+TEST(FormataCodigo, PadsWithZerosOrLeavesAsTyped)
 {
     const struct { const char* texto; const char* mascara; const char* esperado; } casos[] = {
         {"12", "000000", "000012"},
@@ -25,7 +25,7 @@ TEST(FormataCodigo, PreencheComZerosOuDeixaComoDigitado)
         EXPECT_EQ(FormataCodigo(caso.texto, caso.mascara), QString::fromUtf8(caso.esperado)) << caso.texto;
 }
 
-TEST(FormataCodigo, CampoEhFormatadoAoPerderOFoco)
+TEST(FormataCodigo, FieldIsFormattedWhenItLosesFocus)
 {
     QWidget janela;
     auto* codigo = new QLineEdit(&janela);

@@ -36,7 +36,7 @@ struct Telas : ::testing::Test
 
 } // namespace
 
-TEST_F(Telas, FormExisteComparaNomesSemCaixa)
+TEST_F(Telas, FormExistsComparesNamesIgnoringCase)
 {
     EXPECT_FALSE(FormExiste("ConPedVendas"));
     abre("ConPedVendas");
@@ -46,7 +46,7 @@ TEST_F(Telas, FormExisteComparaNomesSemCaixa)
     EXPECT_FALSE(FormAberto("ConProdutos"));
 }
 
-TEST_F(Telas, FormAbertoVoltaAoTamanhoNormalDeMinimizadaOuMaximizada)
+TEST_F(Telas, OpenFormReturnsToNormalSizeFromMinimisedOrMaximised)
 {
     for (const Qt::WindowState estado : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         TelaBase* tela = abre("ConProdutos");
@@ -70,7 +70,7 @@ struct TelaUnica : TelaBase
 };
 } // namespace
 
-TEST_F(Telas, AbreUnicaCriaUmaVezEDepoisSoTrazParaAFrente)
+TEST_F(Telas, OpenSingleCreatesOnceAndThenOnlyBringsToFront)
 {
     int criadas = 0;
     int preparadas = 0;
@@ -92,7 +92,7 @@ TEST_F(Telas, AbreUnicaCriaUmaVezEDepoisSoTrazParaAFrente)
     EXPECT_EQ(criadas, 2);
 }
 
-TEST_F(Telas, FormAbertoUsaAUltimaEIgnoraTelaJaFechada)
+TEST_F(Telas, OpenFormUsesTheLastAndIgnoresAnAlreadyClosedScreen)
 {
     TelaBase* primeira = abre("ConClientes");
     TelaBase* segunda = abre("ConClientes");

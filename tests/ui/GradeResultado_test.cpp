@@ -147,7 +147,7 @@ struct DelegadoExposto : DelegadoGrade
 
 } // namespace
 
-TEST_F(GradeResultado, ModeloMostraColunasFormatadas)
+TEST_F(GradeResultado, ModelShowsFormattedColumns)
 {
     ASSERT_EQ(modelo->rowCount(), 6);
     EXPECT_EQ(modelo->columnCount(), 5);
@@ -173,7 +173,7 @@ TEST_F(GradeResultado, ModeloMostraColunasFormatadas)
     EXPECT_EQ(modelo->index(0, 1).data().toString(), QStringLiteral("BARRA PEÇAS"));
 }
 
-TEST_F(GradeResultado, PinturaComumBandasNegritoECorDaTela)
+TEST_F(GradeResultado, CommonPaintingBandsBoldAndScreenColour)
 {
     DelegadoExposto pintura;
     EXPECT_EQ(pintura.opcao(modelo->index(0, 1), false).backgroundBrush.color(), QColor(0xDE, 0xDE, 0xDE))
@@ -201,7 +201,7 @@ TEST_F(GradeResultado, PinturaComumBandasNegritoECorDaTela)
               Globais::atual().CorTitulo);
 }
 
-TEST_F(GradeResultado, DigitarNaGradeLocalizaEPausaRecomeca)
+TEST_F(GradeResultado, TypingInTheGridLocatesAndAPauseRestarts)
 {
     QTest::keyClicks(dbGrid1, "SAN");
     EXPECT_EQ(busca->sProcura(), QStringLiteral("SAN"));
@@ -226,7 +226,7 @@ TEST_F(GradeResultado, DigitarNaGradeLocalizaEPausaRecomeca)
     EXPECT_EQ(razaoAtual(), QStringLiteral("BRASIL RODAS")) << "no match keeps the row";
 }
 
-TEST_F(GradeResultado, DigitarForaDaGradeBuscaEChegaAoCampo)
+TEST_F(GradeResultado, TypingOutsideTheGridSearchesAndReachesTheField)
 {
     edFiltro->setFocus();
     QTest::keyClicks(edFiltro, "AL");
@@ -239,7 +239,7 @@ TEST_F(GradeResultado, DigitarForaDaGradeBuscaEChegaAoCampo)
     EXPECT_TRUE(busca->sProcura().isEmpty()) << "no rows, no type-ahead";
 }
 
-TEST_F(GradeResultado, CliquesNoTituloAlternamAOrdemEReabrem)
+TEST_F(GradeResultado, TitleClicksToggleTheOrderAndReopen)
 {
     QTest::keyClicks(dbGrid1, "SA");
     ASSERT_FALSE(busca->sProcura().isEmpty());
@@ -266,7 +266,7 @@ TEST_F(GradeResultado, CliquesNoTituloAlternamAOrdemEReabrem)
     EXPECT_EQ(outras, QStringList{"ORDER BY COD_CLIENTE DESC"});
 }
 
-TEST_F(GradeResultado, ColunaEstreitaAlargaComASeta)
+TEST_F(GradeResultado, NarrowColumnWidensWithTheArrow)
 {
     QHeaderView* cabecalho = dbGrid1->horizontalHeader();
     cabecalho->resizeSection(2, 20);
@@ -279,7 +279,7 @@ TEST_F(GradeResultado, ColunaEstreitaAlargaComASeta)
     EXPECT_EQ(cabecalho->sectionSize(2), necessaria + 50);
 }
 
-TEST_F(GradeResultado, ColunaSemCampoNaoOrdena)
+TEST_F(GradeResultado, ColumnWithoutAFieldDoesNotSort)
 {
     ordenacao->defineCampoDaColuna([](int coluna) { return coluna == 2 ? QStringLiteral("V_ULTIMA_COMPRA") : QString(); });
     clicaTitulo(4);

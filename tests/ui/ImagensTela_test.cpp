@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ColocaImagens, ColocaTodasOuAvisaNaPrimeiraQueFalta)
+TEST(ColocaImagens, PlacesAllOrWarnsAtTheFirstMissingOne)
 {
     MensagensTesteInstalado mensagens;
     QLabel topo, esquerda, resultado;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Imagens, TodasAsCompartilhadasCarregamEFicamGuardadas)
+TEST(Imagens, AllSharedOnesLoadAndStayKept)
 {
     EXPECT_EQ(NomesImagensCompartilhadas().size(), 17);
     ASSERT_TRUE(CarregaImagensCompartilhadas());
@@ -11,7 +11,7 @@ TEST(Imagens, TodasAsCompartilhadasCarregamEFicamGuardadas)
     EXPECT_EQ(ImagemCompartilhada("SetaUp").cacheKey(), ImagemCompartilhada("SetaUp").cacheKey()) << "kept, not reloaded";
 }
 
-TEST(Imagens, NomeDesconhecidoOuComCaminhoNaoCarrega)
+TEST(Imagens, UnknownNameOrNameWithAPathDoesNotLoad)
 {
     EXPECT_TRUE(ImageIcon("NaoExiste").isNull());
     EXPECT_TRUE(ImageBmp("../imagens/Mais").isNull());

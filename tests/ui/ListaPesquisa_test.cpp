@@ -106,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST_F(ListaPesquisaTeste, PesquisaMostraOResultadoEVoltaAosFiltrosComOsParesPorEstado)
+TEST_F(ListaPesquisaTeste, SearchShowsTheResultAndReturnsToTheFiltersWithThePairsByState)
 {
     monta();
     EXPECT_TRUE(localizar->isEnabled());
@@ -146,7 +146,7 @@ TEST_F(ListaPesquisaTeste, PesquisaMostraOResultadoEVoltaAosFiltrosComOsParesPor
     EXPECT_TRUE(filtro->isVisible()) << "a disabled pair's key does nothing";
 }
 
-TEST_F(ListaPesquisaTeste, NenhumRegistroComOTextoDaTelaEValoresAmarrados)
+TEST_F(ListaPesquisaTeste, NoRecordWithTheScreensTextAndBoundValues)
 {
     DefinicaoLista definicao;
     definicao.nenhumEncontrado = "Nenhum registro localizado.";
@@ -162,7 +162,7 @@ TEST_F(ListaPesquisaTeste, NenhumRegistroComOTextoDaTelaEValoresAmarrados)
     }
 }
 
-TEST_F(ListaPesquisaTeste, UmModeloSoTrocaAsLinhasNoLugar)
+TEST_F(ListaPesquisaTeste, OneModelOnlySwapsTheRowsInPlace)
 {
     monta();
     ModeloConjunto* modelo = lista->modelo();
@@ -180,7 +180,7 @@ TEST_F(ListaPesquisaTeste, UmModeloSoTrocaAsLinhasNoLugar)
     EXPECT_EQ(modelo->rowCount(), 3);
 }
 
-TEST_F(ListaPesquisaTeste, TituloOrdenaEUmaNovaPesquisaTiraASeta)
+TEST_F(ListaPesquisaTeste, TitleSortsAndANewSearchRemovesTheArrow)
 {
     monta();
     lista->pesquisa();
@@ -202,7 +202,7 @@ TEST_F(ListaPesquisaTeste, TituloOrdenaEUmaNovaPesquisaTiraASeta)
     EXPECT_EQ(lista->consulta().linhas.last(), "ORDER BY COD_CLIENTE ") << "the toggle starts again";
 }
 
-TEST_F(ListaPesquisaTeste, DigitarComOuSemShiftProcuraNaColunaDaBusca)
+TEST_F(ListaPesquisaTeste, TypingWithOrWithoutShiftSearchesTheSearchColumn)
 {
     monta();
     lista->pesquisa();
@@ -217,7 +217,7 @@ TEST_F(ListaPesquisaTeste, DigitarComOuSemShiftProcuraNaColunaDaBusca)
     EXPECT_EQ(lista->busca()->sProcura(), "SaL");
 }
 
-TEST_F(ListaPesquisaTeste, PrimeirasLinhasJaEORestoNaSuaConexaoMantendoALinhaAtual)
+TEST_F(ListaPesquisaTeste, FirstRowsAtOnceAndTheRestOnItsOwnConnectionKeepingTheCurrentRow)
 {
     DefinicaoLista definicao;
     definicao.linhasIniciais = 2;
@@ -251,7 +251,7 @@ TEST_F(ListaPesquisaTeste, PrimeirasLinhasJaEORestoNaSuaConexaoMantendoALinhaAtu
     EXPECT_TRUE(lista->conjunto()->vazio()) << "a closed list stays closed when a late rest arrives";
 }
 
-TEST_F(ListaPesquisaTeste, FalhaDoBancoMostraOTextoDoMotor)
+TEST_F(ListaPesquisaTeste, DatabaseFailureShowsTheEnginesText)
 {
     DefinicaoLista definicao;
     definicao.consulta = ConsultaDosFiltros({"SELECT COD_CLIENTE, RAZAO, COLUNA_QUE_NAO_HA FROM CLIENTES", " WHERE 1 = 1"},

@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(Paineis, UmPainelDeCadaVezNaAlternancia)
+TEST_F(Paineis, OnePanelAtATimeWhenAlternating)
 {
     PaineisPesquisa paineis(filtro, resultado, grade);
     EXPECT_TRUE(filtro->isVisible());
@@ -73,7 +73,7 @@ TEST_F(Paineis, UmPainelDeCadaVezNaAlternancia)
     EXPECT_EQ(QApplication::focusWidget(), edRazao);
 }
 
-TEST_F(Paineis, AmbosVisiveisMudarFiltroFechaResultados)
+TEST_F(Paineis, BothVisibleChangingAFilterClosesTheResults)
 {
     PaineisPesquisa paineis(filtro, resultado, grade, PaineisPesquisa::Modo::Ambos);
     paineis.observaFiltros({edRazao, cbFisJur, chbPromocao});

@@ -28,7 +28,7 @@ QColor corDoTexto(const QLabel* rotulo)
 
 } // namespace
 
-TEST(ParAtalho, RotulosNegritoEDestaqueAoPassarOMouse)
+TEST(ParAtalho, LabelsBoldAndHighlightedOnMouseOver)
 {
     ParAtalho par("Ctrl + L ", " Localizar");
     EXPECT_EQ(par.rotuloTecla()->text(), QStringLiteral("Ctrl + L "));
@@ -52,7 +52,7 @@ TEST(ParAtalho, RotulosNegritoEDestaqueAoPassarOMouse)
     EXPECT_EQ(corDoTexto(par.rotuloAcao()), QColor(0, 0, 0x80));
 }
 
-TEST(ParAtalho, CliqueEmQualquerRotuloExecutaSoHabilitado)
+TEST(ParAtalho, ClickOnAnyLabelRunsOnlyWhenEnabled)
 {
     ParAtalho par("Ctrl + V ", " Voltar");
     int acionado = 0;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RotuloLink, AzulSublinhadoAoPassarPretoAoSair)
+TEST(RotuloLink, BlueUnderlinedOnHoverBlackOnLeave)
 {
     RotuloLink rotulo("E-mail:");
     QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -23,7 +23,7 @@ TEST(RotuloLink, AzulSublinhadoAoPassarPretoAoSair)
     EXPECT_EQ(rotulo.palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
-TEST(EnderecoEmail, SoComArrobaEQueryNaoViraCabecalho)
+TEST(EnderecoEmail, OnlyWithAtAndQueryDoesNotBecomeAHeader)
 {
     EXPECT_EQ(EnderecoEmail("loja@exemplo.com.br"), QUrl("mailto:loja@exemplo.com.br"));
     EXPECT_EQ(EnderecoEmail("  loja@exemplo.com.br "), QUrl("mailto:loja@exemplo.com.br"));
@@ -36,7 +36,7 @@ TEST(EnderecoEmail, SoComArrobaEQueryNaoViraCabecalho)
     EXPECT_EQ(url->path(), QStringLiteral("a@b.com?attach=/etc/passwd&subject=x"));
 }
 
-TEST(RotuloEmail, CliqueAbreOEnderecoDoCampoQuandoTemArroba)
+TEST(RotuloEmail, ClickOpensTheFieldsAddressWhenItHasAnAt)
 {
     PlataformaTesteInstalada plataforma;
     QWidget janela;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SecaoRecolhivel, AlternaAlturaEstadoImagemETag)
+TEST(SecaoRecolhivel, TogglesHeightStateImageAndTag)
 {
     QScrollArea rolagem;
     auto* conteudo = new QWidget;
@@ -42,7 +42,7 @@ TEST(SecaoRecolhivel, AlternaAlturaEstadoImagemETag)
     EXPECT_EQ(recolhivel.imagemAtual(), QStringLiteral("Menos"));
 }
 
-TEST(SecaoRecolhivel, ExpandirRolaASecaoParaAVista)
+TEST(SecaoRecolhivel, ExpandingScrollsTheSectionIntoView)
 {
     QScrollArea rolagem;
     auto* conteudo = new QWidget;

@@ -91,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(TelaBaseTeste, EnterPassaAoProximoControleMenosNaGradeENasNotas)
+TEST_F(TelaBaseTeste, EnterMovesToTheNextControlExceptInTheGridAndTheNotes)
 {
     tela->edPrimeiro->setFocus();
     tecla(Qt::Key_Return);
@@ -114,7 +114,7 @@ TEST_F(TelaBaseTeste, EnterPassaAoProximoControleMenosNaGradeENasNotas)
     EXPECT_TRUE(tela->isVisible());
 }
 
-TEST_F(TelaBaseTeste, EnterNaGradeNaoAcionaBotaoPadrao)
+TEST_F(TelaBaseTeste, EnterInTheGridDoesNotTriggerTheDefaultButton)
 {
     auto* botao = new QPushButton("Ok", tela->corpo());
     botao->setDefault(true);
@@ -125,7 +125,7 @@ TEST_F(TelaBaseTeste, EnterNaGradeNaoAcionaBotaoPadrao)
     EXPECT_EQ(cliques, 0);
 }
 
-TEST_F(TelaBaseTeste, EscFechaSemPerguntarEParaOsTimers)
+TEST_F(TelaBaseTeste, EscClosesWithoutAskingAndStopsTheTimers)
 {
     QTimer* timer = tela->tmBusca;
     ASSERT_TRUE(timer->isActive());
@@ -140,7 +140,7 @@ TEST_F(TelaBaseTeste, EscFechaSemPerguntarEParaOsTimers)
     EXPECT_TRUE(tela.isNull()) << "a closed screen frees itself";
 }
 
-TEST_F(TelaBaseTeste, JanelasAbertasPerguntamAntesDeFechar)
+TEST_F(TelaBaseTeste, OpenWindowsAskBeforeClosing)
 {
     const struct { int inc, alt; } casos[] = {{1, 0}, {0, 2}};
     for (const auto& caso : casos) {
@@ -157,7 +157,7 @@ TEST_F(TelaBaseTeste, JanelasAbertasPerguntamAntesDeFechar)
     EXPECT_EQ(mensagens.respostasPendentes(), 0u);
 }
 
-TEST_F(TelaBaseTeste, CtrlLetraSoFuncionaComOParHabilitado)
+TEST_F(TelaBaseTeste, CtrlLetterWorksOnlyWithThePairEnabled)
 {
     tela->edPrimeiro->setFocus();
     tecla(Qt::Key_L, Qt::ControlModifier);
@@ -174,7 +174,7 @@ TEST_F(TelaBaseTeste, CtrlLetraSoFuncionaComOParHabilitado)
     EXPECT_EQ(tela->edPrimeiro->text(), QStringLiteral("l"));
 }
 
-TEST_F(TelaBaseTeste, TeclaDaTelaVemAntesDeTudo)
+TEST_F(TelaBaseTeste, TheScreensKeyComesFirst)
 {
     tela->edPrimeiro->setFocus();
     tecla(Qt::Key_F5);
@@ -182,7 +182,7 @@ TEST_F(TelaBaseTeste, TeclaDaTelaVemAntesDeTudo)
     EXPECT_EQ(tela->teclasVistas, (QList<int>{Qt::Key_F5, Qt::Key_A})) << "each key seen once";
 }
 
-TEST_F(TelaBaseTeste, EspacoAbreEFechaALista)
+TEST_F(TelaBaseTeste, SpaceOpensAndClosesTheList)
 {
     tela->cbLista->setFocus();
     tecla(Qt::Key_Space);
@@ -191,7 +191,7 @@ TEST_F(TelaBaseTeste, EspacoAbreEFechaALista)
     EXPECT_FALSE(tela->cbLista->view()->isVisible());
 }
 
-TEST_F(TelaBaseTeste, FundoECoresDosCamposAoEntrarESair)
+TEST_F(TelaBaseTeste, BackgroundAndFieldColoursOnEnterAndLeave)
 {
     EXPECT_EQ(tela->palette().color(QPalette::Window), Globais::atual().CorFundo);
     EXPECT_TRUE(tela->testAttribute(Qt::WA_DeleteOnClose));
@@ -209,7 +209,7 @@ TEST_F(TelaBaseTeste, FundoECoresDosCamposAoEntrarESair)
     EXPECT_EQ(tela->edSegundo->palette().color(QPalette::Base), QColor(0xF2, 0xF2, 0xF2));
 }
 
-TEST_F(TelaBaseTeste, TelasDosClientesOcupamATelaNoCanto)
+TEST_F(TelaBaseTeste, CustomerScreensFillTheScreenInTheCorner)
 {
     const Globais antes = Globais::atual();
     Globais::atual().LarguraTela = 1024;
@@ -219,7 +219,7 @@ TEST_F(TelaBaseTeste, TelasDosClientesOcupamATelaNoCanto)
     Globais::atual() = antes;
 }
 
-TEST_F(TelaBaseTeste, BarraDeStatusNoRodape)
+TEST_F(TelaBaseTeste, StatusBarInTheFooter)
 {
     BarraStatus* barra = tela->criaBarraStatus();
     EXPECT_EQ(tela->criaBarraStatus(), barra) << "one bar per screen";

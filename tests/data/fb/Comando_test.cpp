@@ -32,7 +32,7 @@ protected:
     BancoTeste banco{QStringLiteral("vazio")};
 };
 
-TEST_F(ComandoTeste, RollbackDesfazTudoQueATransacaoFez)
+TEST_F(ComandoTeste, RollbackUndoesEverythingTheTransactionDid)
 {
     fb::Conexao& c = banco.conexao();
     {
@@ -56,7 +56,7 @@ TEST_F(ComandoTeste, RollbackDesfazTudoQueATransacaoFez)
     EXPECT_EQ(conta(QStringLiteral("NOME = 'antes'")), 1);
 }
 
-TEST_F(ComandoTeste, GuardaDesfazAoSairSemConfirmar)
+TEST_F(ComandoTeste, GuardUndoesOnExitWithoutCommit)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c);
@@ -74,7 +74,7 @@ TEST_F(ComandoTeste, GuardaDesfazAoSairSemConfirmar)
     EXPECT_EQ(conta(), 0);
 }
 
-TEST_F(ComandoTeste, ComandoPreparadoUmaVezServeEmVariasTransacoes)
+TEST_F(ComandoTeste, StatementPreparedOnceServesSeveralTransactions)
 {
     fb::Conexao& c = banco.conexao();
     fb::Comando insere(c, QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:Id, :Nome)"));
@@ -101,7 +101,7 @@ TEST_F(ComandoTeste, ComandoPreparadoUmaVezServeEmVariasTransacoes)
     EXPECT_EQ(conta(QStringLiteral("ID = 2")), 0);
 }
 
-TEST_F(ComandoTeste, MesmoNomeDeParametroEmDoisLugares)
+TEST_F(ComandoTeste, SameParameterNameInTwoPlaces)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -118,7 +118,7 @@ TEST_F(ComandoTeste, MesmoNomeDeParametroEmDoisLugares)
     EXPECT_EQ(q.campo("obs").texto(), QStringLiteral("Xadrez"));
 }
 
-TEST_F(ComandoTeste, ValoresTipadosVoltamComoForam)
+TEST_F(ComandoTeste, TypedValuesComeBackAsTheyWent)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -170,7 +170,7 @@ TEST_F(ComandoTeste, ValoresTipadosVoltamComoForam)
     EXPECT_TRUE(q.fim());
 }
 
-TEST_F(ComandoTeste, TextoComApostrofoEhSoUmValor)
+TEST_F(ComandoTeste, TextWithAnApostropheIsJustAValue)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -185,7 +185,7 @@ TEST_F(ComandoTeste, TextoComApostrofoEhSoUmValor)
     EXPECT_EQ(q.campo(0).inteiro(), 0);
 }
 
-TEST_F(ComandoTeste, AutocommitConfirmaCadaComandoEDesfazOQueFalha)
+TEST_F(ComandoTeste, AutocommitCommitsEachCommandAndUndoesTheFailingOne)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -208,7 +208,7 @@ TEST_F(ComandoTeste, AutocommitConfirmaCadaComandoEDesfazOQueFalha)
     EXPECT_EQ(q.campo(0).inteiro(), 1);
 }
 
-TEST_F(ComandoTeste, BloqueioDeOutraTransacaoTerminaEmErroNaoEmEspera)
+TEST_F(ComandoTeste, LockByAnotherTransactionEndsInAnErrorNotAWait)
 {
     fb::Conexao& c = banco.conexao();
     {
@@ -234,7 +234,7 @@ TEST_F(ComandoTeste, BloqueioDeOutraTransacaoTerminaEmErroNaoEmEspera)
     primeira.commit();
 }
 
-TEST_F(ComandoTeste, ErrosTrazemOTextoDoFirebirdEParametroFaltando)
+TEST_F(ComandoTeste, ErrorsCarryTheFirebirdTextAndAMissingParameter)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -257,7 +257,7 @@ TEST_F(ComandoTeste, ErrosTrazemOTextoDoFirebirdEParametroFaltando)
     EXPECT_THROW(insere.executa(naoIniciada), fb::ErroBanco) << "a statement outside any transaction must be refused";
 }
 
-TEST_F(ComandoTeste, LinhasMontadasComoNasConsultasCompartilhadas)
+TEST_F(ComandoTeste, RowsBuiltAsInTheSharedQueries)
 {
     fb::Conexao& c = banco.conexao();
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
@@ -276,7 +276,7 @@ TEST_F(ComandoTeste, LinhasMontadasComoNasConsultasCompartilhadas)
     EXPECT_EQ(q.campo("NOME").texto(), QStringLiteral("cinco"));
 }
 
-TEST_F(ComandoTeste, NumericLidoComoInteiroArredondaComoODouble)
+TEST_F(ComandoTeste, NumericReadAsIntegerRoundsLikeTheDouble)
 {
     fb::Conexao& c = banco.conexao();
     executaScript(c, QStringLiteral("CREATE TABLE N (ID INTEGER, ESCALADO NUMERIC(15,4), DUPLO DOUBLE PRECISION);"));
@@ -298,7 +298,7 @@ TEST_F(ComandoTeste, NumericLidoComoInteiroArredondaComoODouble)
     EXPECT_EQ(linha, int(std::size(valores)));
 }
 
-TEST_F(ComandoTeste, ComandoPreparadoNaoEReusadoEmNovoAnexoNoMesmoEndereco)
+TEST_F(ComandoTeste, PreparedStatementIsNotReusedOnANewAttachmentAtTheSameAddress)
 {
     fb::Conexao c(banco.parametros());
     fb::Transacao t(c, fb::Transacao::Modo::Autocommit);

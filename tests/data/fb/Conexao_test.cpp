@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Conexao, DistingueArquivoLocalDeServidor)
+TEST(Conexao, TellsALocalFileFromAServer)
 {
     const struct { const char* banco; bool local; } casos[] = {
         {"/var/lib/corvanta/CorvantaCli", true},
@@ -23,7 +23,7 @@ TEST(Conexao, DistingueArquivoLocalDeServidor)
         EXPECT_EQ(fb::Conexao::ehArquivoLocal(QString::fromUtf8(c.banco)), c.local) << c.banco;
 }
 
-TEST(Conexao, ServidorDaRedeRespondeComOsDadosDoBanco)
+TEST(Conexao, NetworkServerAnswersWithTheDatabasesData)
 {
     BancoServidorTeste servidor(QStringLiteral("vazio"));
     fb::Conexao& conexao = servidor.conexao();
@@ -35,7 +35,7 @@ TEST(Conexao, ServidorDaRedeRespondeComOsDadosDoBanco)
     EXPECT_EQ(q.campo("PROTOCOLO").texto().trimmed(), QStringLiteral("TCPv4"));
 }
 
-TEST(Conexao, ArquivoLocalAbreSemServidor)
+TEST(Conexao, LocalFileOpensWithoutAServer)
 {
     BancoTeste banco(QStringLiteral("vazio"));
     fb::Conexao& conexao = banco.conexao();
@@ -47,7 +47,7 @@ TEST(Conexao, ArquivoLocalAbreSemServidor)
     EXPECT_TRUE(q.campo("PROTOCOLO").nulo());
 }
 
-TEST(Conexao, FalhaDeAcessoTrazOTextoDoFirebird)
+TEST(Conexao, AccessFailureCarriesTheFirebirdText)
 {
     fb::Conexao::Parametros p;
     p.banco = Rig::instancia().fbLocal(QStringLiteral("nao_existe.fdb"));

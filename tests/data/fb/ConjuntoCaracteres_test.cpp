@@ -12,7 +12,7 @@ namespace {
 
 using fb::ConjuntoCaracteres;
 
-TEST(ConjuntoCaracteres, Windows1252IdaEVolta)
+TEST(ConjuntoCaracteres, Windows1252RoundTrip)
 {
     const struct { const char16_t* texto; const char* bytes; } casos[] = {
         {u"Ação", "A\xE7\xE3o"},
@@ -64,7 +64,7 @@ protected:
     BancoServidorTeste servidor{QStringLiteral("vazio")};
 };
 
-TEST_F(BancoLegado, ConexaoPadraoLeETextoGravadoVoltaEmWindows1252)
+TEST_F(BancoLegado, DefaultConnectionReadsAndWrittenTextComesBackInWindows1252)
 {
     fb::Comando& q = c.ConsultaServidor;
     q.defineSql(QStringLiteral("SELECT DESCRICAO FROM LEGADO WHERE ID = 1"));
@@ -92,7 +92,7 @@ TEST_F(BancoLegado, ConexaoPadraoLeETextoGravadoVoltaEmWindows1252)
         EXPECT_EQ(q.campo(i).texto(), observacao) << q.nomeCampo(i).toStdString();
 }
 
-TEST_F(BancoLegado, TiposNovosPedidosNoFirebird3SaoRecusadosSemEstragarAConexao)
+TEST_F(BancoLegado, NewTypesAskedOfFirebird3AreRefusedWithoutBreakingTheConnection)
 {
     fb::Conexao& conexao = c.dbServer;
     EXPECT_EQ(conexao.pedeTiposLegados(), 0) << "the rig's server is Firebird 3: it knows no SET BIND";

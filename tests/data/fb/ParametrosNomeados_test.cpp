@@ -11,7 +11,7 @@ struct Caso
     QStringList nomes;
 };
 
-TEST(ParametrosNomeados, TrocaNomesPorMarcadoresSoForaDeTextosEComentarios)
+TEST(ParametrosNomeados, ReplacesNamesWithPlaceholdersOnlyOutsideStringsAndComments)
 {
     const Caso casos[] = {
         {"SELECT * FROM T WHERE A = :Cod", "SELECT * FROM T WHERE A = ?", {"COD"}},
