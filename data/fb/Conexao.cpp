@@ -128,6 +128,7 @@ void Conexao::abre()
         }
         provedor->release();
     });
+    devolveSinaisDeEncerramento();
     geracao_ = ++ultimaGeracao;
     try {
         if (versaoOds(anexo_) >= 13)
@@ -202,6 +203,7 @@ void Conexao::criaBanco(const Parametros& parametros)
         }
         provedor->release();
     });
+    devolveSinaisDeEncerramento();
 }
 
 } // namespace fb

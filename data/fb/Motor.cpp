@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <csignal>
+
 namespace fb {
 
 Firebird::IMaster* mestre()
@@ -54,6 +56,12 @@ void encerraMotor()
         // Nothing left to do at exit.
     }
     provedor->release();
+}
+
+void devolveSinaisDeEncerramento()
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace fb

@@ -24,4 +24,10 @@ T chamaCom(const std::function<T(Firebird::ThrowStatusWrapper&)>& chamada)
 // Stops the embedded engine's threads; call once before the process ends.
 void encerraMotor();
 
+// The engine takes SIGINT and SIGTERM on its first attachment to shut itself down and
+// then leaves the process running with dead connections, so the program would ignore
+// the system asking it to end. Connections call this after attaching: the default
+// action comes back, which is safe because every write commits whole or is redone.
+void devolveSinaisDeEncerramento();
+
 } // namespace fb
