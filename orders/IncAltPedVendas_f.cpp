@@ -11,6 +11,7 @@
 #include "data/Texto.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/AdicaoLinha.h"
 #include "orders/ConferenciaPrecos.h"
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
@@ -1133,42 +1134,21 @@ void TIncAltPedVendas::btnAdicionarClick()
     if (!produtoAtual)
         return;
     const ProdutoPedido& p = *produtoAtual;
-    if (PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0) {
-        mensagens().informacao(QStringLiteral("Produto já Adicionado"));
-        devolveFoco();
-        return;
-    }
-    if (partesAtuais.vlrLiq <= 0 || p.liberado == QLatin1String("N")) {
-        mensagens().informacao(QStringLiteral("Produto não liberado para a venda."));
-        edProInicial->setFocus();
-        return;
-    }
-    if (p.status == QLatin1String("F")) {
-        if (p.estoque <= 0) {
-            mensagens().informacao(QStringLiteral("Produto fora de linha e sem estoque. Produto não liberado para a venda"));
-            return;
-        }
-        if (!mensagens().pergunta(QStringLiteral("Produto fora de linha. Confirma inclusão")))
-            return;
-    }
-    if (!DescontoDentroDoMaximo(precoAtual.nf, precoAtual.os, precoAtual.maximos, xDesconto)) {
-        mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
-        edProInicial->setFocus();
+    const RecusaAdicao recusa =
+        VerificaAdicao(p, precoAtual, partesAtuais.vlrLiq, xDesconto, PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0,
+                       [] { return mensagens().pergunta(PerguntaForaDeLinha); });
+    if (recusa != RecusaAdicao::Nenhuma) {
+        if (const QString texto = TextoRecusa(recusa); !texto.isEmpty())
+            mensagens().informacao(texto);
+        if (recusa == RecusaAdicao::JaAdicionado)
+            devolveFoco();
+        else if (recusa == RecusaAdicao::NaoLiberado || recusa == RecusaAdicao::DescontoAcimaDoMaximo)
+            edProInicial->setFocus();
         return;
     }
     barraStatus()->defineTexto(1, QString());
-    LinhaNova n;
-    n.codigoID = CodigoID;
-    n.codigoIDSrv = CodigoIDSrv;
-    n.produto = p.produto;
-    n.preco = precoAtual.preco;
-    n.quantidade = LeNumeroTela(aeQtde->text()).value_or(0);
-    n.embalagem = p.embalagem;
-    n.unidade = p.unidade;
-    n.descontoAVista = p.precos.descontoAVista;
-    n.precos = precoAtual;
-    n.partes = CalculaPreco(n.preco, n.quantidade, edCodFat->text(), precoAtual.nf, precoAtual.os);
-    PedidoLocal::AcrescentaLinha(*linhas_, n);
+    PedidoLocal::AcrescentaLinha(*linhas_, MontaLinhaNova(CodigoID, CodigoIDSrv, p, precoAtual,
+                                                          LeNumeroTela(aeQtde->text()).value_or(0), edCodFat->text()));
     if (status_ != Enviado && !GravaPedido()) {
         Item = linhas_->quantidade();
         atualizaTotais();
