@@ -1146,23 +1146,27 @@ void TIncAltPedVendas::btnAdicionarClick()
             edProInicial->setFocus();
         return;
     }
-    barraStatus()->defineTexto(1, QString());
     PedidoLocal::AcrescentaLinha(*linhas_, MontaLinhaNova(CodigoID, CodigoIDSrv, p, precoAtual,
                                                           LeNumeroTela(aeQtde->text()).value_or(0), edCodFat->text()));
-    if (status_ != Enviado && !GravaPedido()) {
-        Item = linhas_->quantidade();
-        atualizaTotais();
+    gravaLinhasNovas(p.produto);
+}
+
+bool TIncAltPedVendas::gravaLinhasNovas(int produto)
+{
+    barraStatus()->defineTexto(1, QString());
+    if (!GravaPedido()) {
         CtrlSSalvar();
-        return;
+        return false;
     }
     devolveFoco();
     carregaLinhas();
-    const int linha = PedidoLocal::LinhaDoProduto(*linhas_, p.produto);
+    const int linha = PedidoLocal::LinhaDoProduto(*linhas_, produto);
     if (linha >= 0)
         dbGrid1->setCurrentIndex(modelo_->index(linha, 0));
     CtrlSSalvar();
     BTExcluirItem->setEnabled(true);
     lbCtrlE->setEnabled(true);
+    return true;
 }
 
 void TIncAltPedVendas::devolveFoco()

@@ -58,6 +58,13 @@ public:
     void HabilitaAdicionar();
     void RecalculaItens();
     bool GravaPedido();
+    // The add step's end for the lines just appended to the list: the order written with them in
+    // one transaction, then the list reloaded on the line of `produto`. False when the save
+    // failed (shown); the list is then back as stored.
+    bool gravaLinhasNovas(int produto);
+    // The pricing of the product being entered: the company, maximum-discount pricing, the cash
+    // discount.
+    ContextoPreco contextoPreco() const;
 
     // Screen state.
     QString IncAlt;
@@ -214,7 +221,6 @@ private:
     void mostraPrecos();
     CabecalhoPedido cabecalho() const;
     PagamentoPedido pagamento() const;
-    ContextoPreco contextoPreco() const;
 
     Compartilhados& c_;
     ModoPedido modo_;
