@@ -19,6 +19,7 @@
 #include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
+#include "ui/FiltroTeclas.h"
 #include "ui/Formularios.h"
 #include "ui/Grade.h"
 #include "ui/ModeloConjunto.h"
@@ -191,7 +192,7 @@ void TIncAltPedVendas::montaTela()
     cep->addWidget(new QLabel(QStringLiteral("CEP:"), sbCep));
     edCodFat = campo(QStringLiteral("edCodFat"), 5, sbCep);
     // Digits, and the double quote the field has always let through.
-    edCodFat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\"]*")), edCodFat));
+    AceitaDigitos(edCodFat, QStringLiteral("\""));
     cep->addWidget(edCodFat);
     edTra = campo(QStringLiteral("edTra"), 10, this);
     SpeedButton4 = new QToolButton(this);
@@ -323,7 +324,7 @@ void TIncAltPedVendas::montaTela()
     aeQtde->setAlignment(Qt::AlignRight);
     aeQtde->setText(QStringLiteral("1"));
     aeQtde->setToolTip(QStringLiteral("Qtde"));
-    aeQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \".,]*")), aeQtde));
+    AceitaDigitos(aeQtde, QStringLiteral(" \".,"));
     btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), entrada);
     btnAdicionar->setEnabled(false);
     aePrecoLiq = campo(QStringLiteral("aePrecoLiq"), 20, entrada);
