@@ -16,6 +16,7 @@
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
+#include "ui/AndamentoTela.h"
 #include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
@@ -37,11 +38,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMovie>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1184,7 +1184,7 @@ void TIncAltPedVendas::devolveFoco()
 void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)
 {
     // The browser stays usable while the prices are checked; the order does not change meanwhile.
-    if (conferindo_)
+    if (andamento_)
         return;
     // The browser keeps its focus: the grid it added from gets it back after the add.
     QWidget* foco = QApplication::focusWidget();
@@ -1480,22 +1480,11 @@ bool TIncAltPedVendas::conferePrecos()
         return true;
     // The worker reports while this thread's loop turns: nothing here may start a second save,
     // add, delete or close meanwhile.
-    conferindo_ = true;
-    corpo()->setEnabled(false);
-    menuPrincipal->setEnabled(false);
     anConferencia->move(width() - anConferencia->width() - 12, height() - anConferencia->height() - 28);
-    anConferencia->raise();
-    anConferencia->show();
-    if (QMovie* globo = anConferencia->movie())
-        globo->start();
-    const bool confere = ligacoesPedido().conferePrecos(this, CodigoID);
-    if (QMovie* globo = anConferencia->movie())
-        globo->stop();
-    anConferencia->hide();
-    menuPrincipal->setEnabled(true);
-    corpo()->setEnabled(true);
-    conferindo_ = false;
-    return confere;
+    AndamentoTela andamento(this, anConferencia);
+    andamento_ = &andamento;
+    const auto solta = qScopeGuard([this] { andamento_ = nullptr; });
+    return ligacoesPedido().conferePrecos(this, CodigoID);
 }
 
 void TIncAltPedVendas::montaMenu()
@@ -1571,8 +1560,6 @@ void TIncAltPedVendas::abreEntradaRapida()
 
 bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 {
-    if (conferindo_)
-        return true;
     const bool soCtrl = evento->modifiers() == Qt::ControlModifier;
     switch (evento->key()) {
     case Qt::Key_F5:
@@ -1638,8 +1625,6 @@ bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 
 bool TIncAltPedVendas::podeFechar()
 {
-    if (conferindo_)
-        return false;
     if (!TelaBase::podeFechar())
         return false;
     if (xOnClose && property("fechando").toBool())

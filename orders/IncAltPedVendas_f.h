@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AndamentoTela;
 class Compartilhados;
 class ConjuntoDados;
 class DelegadoGrade;
@@ -232,7 +233,7 @@ private:
     bool executandoSaida_ = false;
     bool ufsCarregadas_ = false;
     bool recarregaPrazos_ = false;
-    bool conferindo_ = false;
+    AndamentoTela* andamento_ = nullptr; // while the saved order's prices are checked
     QPointer<QWidget> focoExterno_;
 };
 
