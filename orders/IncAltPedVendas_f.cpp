@@ -564,8 +564,7 @@ void TIncAltPedVendas::showEvent(QShowEvent* evento)
     setProperty("mostrada", true);
     Globais& g = Globais::atual();
     xOnClose = false;
-    const FotoProduto foto = FotoPadrao(g.CaminhoSistema);
-    imgProduto->setPixmap(foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio));
+    limpaProduto();
     chbCotacao->hide();
     edCodFat->setText(g.CodFat);
     // A shop without a billing code types it here; with one the box stays out of the way.
@@ -1514,6 +1513,7 @@ void TIncAltPedVendas::preparaProximoPedido()
     edCodFat->setText(g.CodFat);
     meEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     mmObservacao->clear();
+    limpaProduto();
     aePreco->setText(QStringLiteral("0,00"));
     aePrecoLiq->setText(QStringLiteral("0,00"));
     aeQtde->setText(QStringLiteral("1"));
@@ -1527,6 +1527,21 @@ void TIncAltPedVendas::preparaProximoPedido()
     }
     atualizaTotais();
     edCodigo->setFocus();
+}
+
+// The next order starts with nothing of the last one's product on show.
+void TIncAltPedVendas::limpaProduto()
+{
+    produtoAtual.reset();
+    precoAtual = {};
+    partesAtuais = {};
+    edProInicial->clear();
+    cbProInicial->clear();
+    edEmbalagem->clear();
+    edUnidade->clear();
+    cbSimilar->clear();
+    lbDisponivel->clear();
+    imgProduto->setPixmap(FotoPadrao(Globais::atual().CaminhoSistema).imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio));
 }
 
 void TIncAltPedVendas::Ativar()

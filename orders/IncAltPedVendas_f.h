@@ -216,6 +216,7 @@ private:
     void abreClienteNovo(bool aberto);
     void Ativar();
     void preparaProximoPedido();
+    void limpaProduto();
     void devolveFoco();
     bool dataEmissaoValida(bool avisa);
     void CarregaImagem(const QString& nomeImagem);
