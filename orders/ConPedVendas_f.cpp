@@ -10,7 +10,7 @@
 #include "data/Progresso.h"
 #include "data/fb/Comando.h"
 #include "data/fb/Transacao.h"
-#include "orders/AndamentoTela.h"
+#include "ui/AndamentoTela.h"
 #include "orders/EmailPedido.h"
 #include "orders/ExclusaoPedido.h"
 #include "orders/ExecutaEnvioPedido.h"

@@ -1,9 +1,10 @@
 #include "orders/EntradaRapida_f.h"
 
 #include "data/ConjuntoDados.h"
+#include "data/Globais.h"
 #include "data/Mensagens.h"
+#include "data/fb/ErroBanco.h"
 #include "orders/IncAltPedVendas_f.h"
-#include "orders/LigacoesPedido.h"
 #include "ui/ParAtalho.h"
 
 #include <QFileDialog>
@@ -18,87 +19,51 @@
 
 namespace {
 
-const QString PerguntaForaDeLinha = QStringLiteral("Produto fora de linha. Confirma inclusão");
+const QString NaoGravado = QStringLiteral("Pedido não gravado.");
 
-// Stands in for the message service while the lines go through the screen: the last text shown
-// is the current line's reason; the out-of-line question is asked once of the user.
-class MensagensDaEntrada : public Mensagens
+// Nothing of the list reached the database.
+void nadaGravado(ResumoEntradaRapida& resumo)
 {
-public:
-    explicit MensagensDaEntrada(Mensagens& usuario) : usuario_(usuario), anterior_(&mensagens())
-    {
-        defineMensagens(this);
+    for (LinhaProcessada& l : resumo.linhas) {
+        if (l.adicionada) {
+            l.adicionada = false;
+            l.motivo = NaoGravado;
+        }
     }
-    ~MensagensDaEntrada() override { defineMensagens(anterior_); }
-
-    void informacao(const QString& texto) override { ultima_ = texto; }
-    void aviso(const QString& texto) override { ultima_ = texto; }
-    void erro(const QString& texto) override { ultima_ = texto; }
-    bool pergunta(const QString& texto) override
-    {
-        if (texto != PerguntaForaDeLinha)
-            return usuario_.pergunta(texto);
-        if (!foraDeLinha_)
-            foraDeLinha_ = usuario_.pergunta(
-                QStringLiteral("Há produtos fora de linha na lista. Confirma a inclusão de todos eles?"));
-        if (!*foraDeLinha_)
-            ultima_ = QStringLiteral("Produto fora de linha: inclusão não confirmada.");
-        return *foraDeLinha_;
-    }
-    std::optional<QString> entrada(const QString&, const QString&, const QString&) override { return std::nullopt; }
-
-    void limpa() { ultima_.clear(); }
-    const QString& ultima() const { return ultima_; }
-
-private:
-    Mensagens& usuario_;
-    Mensagens* anterior_;
-    QString ultima_;
-    std::optional<bool> foraDeLinha_;
-};
+}
 
 } // namespace
-
-int ResumoEntradaRapida::adicionadas() const
-{
-    return int(std::count_if(linhas.cbegin(), linhas.cend(), [](const LinhaProcessada& l) { return l.adicionada; }));
-}
 
 ResumoEntradaRapida AdicionaEntradaRapida(TIncAltPedVendas& pedido, const QList<LinhaEntrada>& linhas,
                                           Mensagens& usuario)
 {
     ResumoEntradaRapida resumo;
-    MensagensDaEntrada coleta(usuario);
-    LigacoesPedido& ligacoes = ligacoesPedido();
-    const auto abreProdutos = std::exchange(ligacoes.abreProdutosPesquisando, {});
-    for (const LinhaEntrada& l : linhas) {
-        LinhaProcessada p{l};
-        if (!l.erro.isEmpty()) {
-            p.motivo = l.erro;
-            resumo.linhas.append(p);
-            continue;
-        }
-        coleta.limpa();
-        const int antes = pedido.cdGrid1()->quantidade();
-        pedido.edProInicial->setText(l.codigo);
-        pedido.edProInicialExit();
-        if (pedido.produtoAtual && l.quantidade) {
-            pedido.aeQtde->setText(*l.quantidade);
-            pedido.aeQtdeExit();
-        }
-        // A product step or quantity step that had something to say refuses the line.
-        if (pedido.produtoAtual && coleta.ultima().isEmpty()) {
-            p.quantidade = pedido.aeQtde->text();
-            pedido.HabilitaAdicionar();
-            pedido.btnAdicionarClick();
-            p.adicionada = pedido.cdGrid1()->quantidade() > antes;
-        }
-        if (!p.adicionada)
-            p.motivo = coleta.ultima().isEmpty() ? QStringLiteral("Produto não adicionado.") : coleta.ultima();
-        resumo.linhas.append(p);
+    if (pedido.status() == QLatin1String("Enviado")) {
+        const QString enviado = QStringLiteral("Pedido já enviado para ") + Globais::atual().EmpresaNome;
+        for (const LinhaEntrada& l : linhas)
+            resumo.linhas.append({l, false, {}, l.erro.isEmpty() ? enviado : l.erro});
+        return resumo;
     }
-    ligacoes.abreProdutosPesquisando = abreProdutos;
+    PedidoDoLote destino{pedido.CodigoID, pedido.CodigoIDSrv, pedido.edCodFat->text(), pedido.contextoPreco()};
+    try {
+        resumo = AcrescentaLote(pedido.pedido(), *pedido.cdGrid1(), linhas, destino, usuario);
+    } catch (const fb::ErroBanco& e) {
+        // The lines appended so far were never written: the list goes back to what is stored.
+        mensagens().erro(QStringLiteral("Ocorreu um erro ao ler os produtos: ") + e.texto());
+        pedido.pedido().CarregaLinhas(*pedido.cdGrid1(), pedido.CodigoID);
+        for (const LinhaEntrada& l : linhas)
+            resumo.linhas.append({l, false, {}, NaoGravado});
+        return resumo;
+    }
+    // As after typing: the last product's cash discount stays, the code field is free.
+    pedido.xDesconto = destino.precos.descontoAVista;
     pedido.edProInicial->clear();
+    if (resumo.adicionadas() == 0)
+        return resumo;
+    // The grid settles on the last line added, as after typing it.
+    const int produto = pedido.cdGrid1()->valor(pedido.cdGrid1()->quantidade() - 1, QStringLiteral("PRODUTO")).toInt();
+    if (!pedido.gravaLinhasNovas(produto))
+        nadaGravado(resumo);
     return resumo;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/EntradaRapida.h"
+#include "orders/AdicaoEmLote.h"
 #include "ui/TelaBase.h"
 
 #include <QPointer>
@@ -14,27 +14,9 @@ class QPushButton;
 class QTableWidget;
 class TIncAltPedVendas;
 
-// A line of the list as it ended.
-struct LinhaProcessada
-{
-    LinhaEntrada entrada;
-    bool adicionada = false;
-    QString quantidade; // the quantity that went in, after rounding to the package
-    QString motivo;     // why it was refused
-};
-
-struct ResumoEntradaRapida
-{
-    QList<LinhaProcessada> linhas;
-    int adicionadas() const;
-    int recusadas() const { return int(linhas.size()) - adicionadas(); }
-};
-
-// Feeds each line through the entry screen's own product, quantity and add steps, as if typed:
-// release, package rounding, the maximum discount and duplicates are the screen's. What the steps
-// would show for a line becomes that line's reason instead of a message box; the out-of-line
-// question is put to `usuario` once, for all the lines that need it. The product browser that
-// the product step may open for a product out of stock does not open.
+// The list added to the entry screen's order: each line through the typed steps (see
+// AcrescentaLote), then the order written once, in one transaction, with every line that passed.
+// A save that fails is shown and leaves the order as it was: no line counts as added.
 ResumoEntradaRapida AdicionaEntradaRapida(TIncAltPedVendas& pedido, const QList<LinhaEntrada>& linhas,
                                           Mensagens& usuario);
 

@@ -3,7 +3,7 @@
 #include "data/Compartilhados.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
-#include "orders/AndamentoTela.h"
+#include "ui/AndamentoTela.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "sync/ExecucaoEmSegundoPlano.h"

@@ -5,11 +5,11 @@
 #include "data/Mensagens.h"
 #include "data/fb/Decimal.h"
 #include "orders/IncAltPedVendas_f.h"
+#include "ui/FiltroTeclas.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +47,7 @@ TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaB
         e->setObjectName(nome);
         e->setAlignment(Qt::AlignRight);
         // Digits, the comma, the space and the double quote the editor has always let through.
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ,.\"]*")), e));
+        AceitaDigitos(e, QStringLiteral(" ,.\""));
         return e;
     };
     lbProduto = new QLabel(this);

@@ -11,13 +11,16 @@
 #include "data/Texto.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/AdicaoLinha.h"
 #include "orders/ConferenciaPrecos.h"
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
+#include "ui/AndamentoTela.h"
 #include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
+#include "ui/FiltroTeclas.h"
 #include "ui/Formularios.h"
 #include "ui/Grade.h"
 #include "ui/ModeloConjunto.h"
@@ -35,11 +38,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMovie>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -190,7 +192,7 @@ void TIncAltPedVendas::montaTela()
     cep->addWidget(new QLabel(QStringLiteral("CEP:"), sbCep));
     edCodFat = campo(QStringLiteral("edCodFat"), 5, sbCep);
     // Digits, and the double quote the field has always let through.
-    edCodFat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\"]*")), edCodFat));
+    AceitaDigitos(edCodFat, QStringLiteral("\""));
     cep->addWidget(edCodFat);
     edTra = campo(QStringLiteral("edTra"), 10, this);
     SpeedButton4 = new QToolButton(this);
@@ -322,7 +324,7 @@ void TIncAltPedVendas::montaTela()
     aeQtde->setAlignment(Qt::AlignRight);
     aeQtde->setText(QStringLiteral("1"));
     aeQtde->setToolTip(QStringLiteral("Qtde"));
-    aeQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \".,]*")), aeQtde));
+    AceitaDigitos(aeQtde, QStringLiteral(" \".,"));
     btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), entrada);
     btnAdicionar->setEnabled(false);
     aePrecoLiq = campo(QStringLiteral("aePrecoLiq"), 20, entrada);
@@ -562,8 +564,7 @@ void TIncAltPedVendas::showEvent(QShowEvent* evento)
     setProperty("mostrada", true);
     Globais& g = Globais::atual();
     xOnClose = false;
-    const FotoProduto foto = FotoPadrao(g.CaminhoSistema);
-    imgProduto->setPixmap(foto.imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio));
+    limpaProduto();
     chbCotacao->hide();
     edCodFat->setText(g.CodFat);
     // A shop without a billing code types it here; with one the box stays out of the way.
@@ -1133,56 +1134,39 @@ void TIncAltPedVendas::btnAdicionarClick()
     if (!produtoAtual)
         return;
     const ProdutoPedido& p = *produtoAtual;
-    if (PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0) {
-        mensagens().informacao(QStringLiteral("Produto já Adicionado"));
-        devolveFoco();
+    const RecusaAdicao recusa =
+        VerificaAdicao(p, precoAtual, partesAtuais.vlrLiq, xDesconto, PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0,
+                       [] { return mensagens().pergunta(PerguntaForaDeLinha); });
+    if (recusa != RecusaAdicao::Nenhuma) {
+        if (const QString texto = TextoRecusa(recusa); !texto.isEmpty())
+            mensagens().informacao(texto);
+        if (recusa == RecusaAdicao::JaAdicionado)
+            devolveFoco();
+        else if (recusa == RecusaAdicao::NaoLiberado || recusa == RecusaAdicao::DescontoAcimaDoMaximo)
+            edProInicial->setFocus();
         return;
     }
-    if (partesAtuais.vlrLiq <= 0 || p.liberado == QLatin1String("N")) {
-        mensagens().informacao(QStringLiteral("Produto não liberado para a venda."));
-        edProInicial->setFocus();
-        return;
-    }
-    if (p.status == QLatin1String("F")) {
-        if (p.estoque <= 0) {
-            mensagens().informacao(QStringLiteral("Produto fora de linha e sem estoque. Produto não liberado para a venda"));
-            return;
-        }
-        if (!mensagens().pergunta(QStringLiteral("Produto fora de linha. Confirma inclusão")))
-            return;
-    }
-    if (!DescontoDentroDoMaximo(precoAtual.nf, precoAtual.os, precoAtual.maximos, xDesconto)) {
-        mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
-        edProInicial->setFocus();
-        return;
-    }
+    PedidoLocal::AcrescentaLinha(*linhas_, MontaLinhaNova(CodigoID, CodigoIDSrv, p, precoAtual,
+                                                          LeNumeroTela(aeQtde->text()).value_or(0), edCodFat->text()));
+    gravaLinhasNovas(p.produto);
+}
+
+bool TIncAltPedVendas::gravaLinhasNovas(int produto)
+{
     barraStatus()->defineTexto(1, QString());
-    LinhaNova n;
-    n.codigoID = CodigoID;
-    n.codigoIDSrv = CodigoIDSrv;
-    n.produto = p.produto;
-    n.preco = precoAtual.preco;
-    n.quantidade = LeNumeroTela(aeQtde->text()).value_or(0);
-    n.embalagem = p.embalagem;
-    n.unidade = p.unidade;
-    n.descontoAVista = p.precos.descontoAVista;
-    n.precos = precoAtual;
-    n.partes = CalculaPreco(n.preco, n.quantidade, edCodFat->text(), precoAtual.nf, precoAtual.os);
-    PedidoLocal::AcrescentaLinha(*linhas_, n);
-    if (status_ != Enviado && !GravaPedido()) {
-        Item = linhas_->quantidade();
-        atualizaTotais();
+    if (!GravaPedido()) {
         CtrlSSalvar();
-        return;
+        return false;
     }
     devolveFoco();
     carregaLinhas();
-    const int linha = PedidoLocal::LinhaDoProduto(*linhas_, p.produto);
+    const int linha = PedidoLocal::LinhaDoProduto(*linhas_, produto);
     if (linha >= 0)
         dbGrid1->setCurrentIndex(modelo_->index(linha, 0));
     CtrlSSalvar();
     BTExcluirItem->setEnabled(true);
     lbCtrlE->setEnabled(true);
+    return true;
 }
 
 void TIncAltPedVendas::devolveFoco()
@@ -1199,7 +1183,7 @@ void TIncAltPedVendas::devolveFoco()
 void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString& quantidade)
 {
     // The browser stays usable while the prices are checked; the order does not change meanwhile.
-    if (conferindo_)
+    if (andamento_)
         return;
     // The browser keeps its focus: the grid it added from gets it back after the add.
     QWidget* foco = QApplication::focusWidget();
@@ -1495,22 +1479,11 @@ bool TIncAltPedVendas::conferePrecos()
         return true;
     // The worker reports while this thread's loop turns: nothing here may start a second save,
     // add, delete or close meanwhile.
-    conferindo_ = true;
-    corpo()->setEnabled(false);
-    menuPrincipal->setEnabled(false);
     anConferencia->move(width() - anConferencia->width() - 12, height() - anConferencia->height() - 28);
-    anConferencia->raise();
-    anConferencia->show();
-    if (QMovie* globo = anConferencia->movie())
-        globo->start();
-    const bool confere = ligacoesPedido().conferePrecos(this, CodigoID);
-    if (QMovie* globo = anConferencia->movie())
-        globo->stop();
-    anConferencia->hide();
-    menuPrincipal->setEnabled(true);
-    corpo()->setEnabled(true);
-    conferindo_ = false;
-    return confere;
+    AndamentoTela andamento(this, anConferencia);
+    andamento_ = &andamento;
+    const auto solta = qScopeGuard([this] { andamento_ = nullptr; });
+    return ligacoesPedido().conferePrecos(this, CodigoID);
 }
 
 void TIncAltPedVendas::montaMenu()
@@ -1540,6 +1513,7 @@ void TIncAltPedVendas::preparaProximoPedido()
     edCodFat->setText(g.CodFat);
     meEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     mmObservacao->clear();
+    limpaProduto();
     aePreco->setText(QStringLiteral("0,00"));
     aePrecoLiq->setText(QStringLiteral("0,00"));
     aeQtde->setText(QStringLiteral("1"));
@@ -1553,6 +1527,21 @@ void TIncAltPedVendas::preparaProximoPedido()
     }
     atualizaTotais();
     edCodigo->setFocus();
+}
+
+// The next order starts with nothing of the last one's product on show.
+void TIncAltPedVendas::limpaProduto()
+{
+    produtoAtual.reset();
+    precoAtual = {};
+    partesAtuais = {};
+    edProInicial->clear();
+    cbProInicial->clear();
+    edEmbalagem->clear();
+    edUnidade->clear();
+    cbSimilar->clear();
+    lbDisponivel->clear();
+    imgProduto->setPixmap(FotoPadrao(Globais::atual().CaminhoSistema).imagem.scaled(imgProduto->size(), Qt::KeepAspectRatio));
 }
 
 void TIncAltPedVendas::Ativar()
@@ -1586,8 +1575,6 @@ void TIncAltPedVendas::abreEntradaRapida()
 
 bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 {
-    if (conferindo_)
-        return true;
     const bool soCtrl = evento->modifiers() == Qt::ControlModifier;
     switch (evento->key()) {
     case Qt::Key_F5:
@@ -1653,8 +1640,6 @@ bool TIncAltPedVendas::teclaPrevia(QKeyEvent* evento)
 
 bool TIncAltPedVendas::podeFechar()
 {
-    if (conferindo_)
-        return false;
     if (!TelaBase::podeFechar())
         return false;
     if (xOnClose && property("fechando").toBool())

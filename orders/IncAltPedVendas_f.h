@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AndamentoTela;
 class Compartilhados;
 class ConjuntoDados;
 class DelegadoGrade;
@@ -58,6 +59,13 @@ public:
     void HabilitaAdicionar();
     void RecalculaItens();
     bool GravaPedido();
+    // The add step's end for the lines just appended to the list: the order written with them in
+    // one transaction, then the list reloaded on the line of `produto`. False when the save
+    // failed (shown); the list is then back as stored.
+    bool gravaLinhasNovas(int produto);
+    // The pricing of the product being entered: the company, maximum-discount pricing, the cash
+    // discount.
+    ContextoPreco contextoPreco() const;
 
     // Screen state.
     QString IncAlt;
@@ -208,13 +216,13 @@ private:
     void abreClienteNovo(bool aberto);
     void Ativar();
     void preparaProximoPedido();
+    void limpaProduto();
     void devolveFoco();
     bool dataEmissaoValida(bool avisa);
     void CarregaImagem(const QString& nomeImagem);
     void mostraPrecos();
     CabecalhoPedido cabecalho() const;
     PagamentoPedido pagamento() const;
-    ContextoPreco contextoPreco() const;
 
     Compartilhados& c_;
     ModoPedido modo_;
@@ -226,7 +234,7 @@ private:
     bool executandoSaida_ = false;
     bool ufsCarregadas_ = false;
     bool recarregaPrazos_ = false;
-    bool conferindo_ = false;
+    AndamentoTela* andamento_ = nullptr; // while the saved order's prices are checked
     QPointer<QWidget> focoExterno_;
 };
 

@@ -4,6 +4,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/AdicaoLinha.h"
 #include "orders/PedidoLocal.h"
 #include "orders/RegrasPreco.h"
 
@@ -37,19 +38,16 @@ QList<LinhaOrigem> linhasDoPedido(PedidoLocal& pedido, int codigoID)
     return origem;
 }
 
-// Why a product cannot go into the new order, empty when it can.
-QString motivoRecusa(const std::optional<ProdutoPedido>& produto, const PrecoCarregado& preco,
-                     const PartesPreco& partes, double descontoAVista)
+// The order is made unattended: what the entry screen would ask or say becomes the line's reason.
+QString motivoRecusa(RecusaAdicao recusa)
 {
-    if (!produto)
-        return NaoLiberado;
-    if (produto->status == QLatin1String("F"))
+    switch (recusa) {
+    case RecusaAdicao::ForaDeLinhaSemEstoque:
+    case RecusaAdicao::ForaDeLinhaNaoConfirmado:
         return QStringLiteral("Produto fora de linha.");
-    if (partes.vlrLiq <= 0)
-        return NaoLiberado;
-    if (!DescontoDentroDoMaximo(preco.nf, preco.os, preco.maximos, descontoAVista))
-        return QStringLiteral("Desconto maior que o permitido");
-    return {};
+    default:
+        return TextoRecusa(recusa);
+    }
 }
 
 // The reserved code goes back; should that fail too, the next new order cleans the placeholder.
@@ -103,38 +101,32 @@ ResultadoRepeticao RepetePedido(Compartilhados& compartilhados, int codigoID, co
         for (const LinhaOrigem& l : origem) {
             const std::optional<ProdutoPedido> produto =
                 l.codigo.isEmpty() ? std::nullopt : pedido.LeProduto(l.codigo);
-            PrecoCarregado preco;
-            PartesPreco partes;
-            QString quantidade;
-            QString motivo;
-            if (produto) {
-                if (PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0)
-                    continue;
-                preco = CarregaPrecoProduto(produto->precos, precos);
-                // The package may have changed since: the quantity rounds as if typed today.
-                const QuantidadeDigitada q = LeQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), QString::number(produto->embalagem));
-                quantidade = q.texto;
-                motivo = q.mensagem;
-                partes = CalculaPreco(preco.preco, quantidade.toDouble(), codFat, preco.nf, preco.os);
-            }
-            if (motivo.isEmpty())
-                motivo = motivoRecusa(produto, preco, partes, preco.descontoAVista);
-            if (!motivo.isEmpty()) {
-                r.deixadas.append({l.codigo, l.descricao, motivo});
+            if (!produto) {
+                r.deixadas.append({l.codigo, l.descricao, NaoLiberado});
                 continue;
             }
-            LinhaNova n;
-            n.codigoID = novo->codigoID;
-            n.codigoIDSrv = novo->codigoIDSrv;
-            n.produto = produto->produto;
-            n.preco = preco.preco;
-            n.quantidade = quantidade.toDouble();
-            n.embalagem = produto->embalagem;
-            n.unidade = produto->unidade;
-            n.descontoAVista = produto->precos.descontoAVista;
-            n.precos = preco;
-            n.partes = partes;
-            PedidoLocal::AcrescentaLinha(linhas, n);
+            const PrecoCarregado preco = CarregaPrecoProduto(produto->precos, precos);
+            // The package may have changed since: the quantity rounds as if typed today.
+            const QuantidadeDigitada q =
+                LeQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), QString::number(produto->embalagem));
+            if (!q.valida()) {
+                r.deixadas.append({l.codigo, l.descricao, q.mensagem});
+                continue;
+            }
+            const double quantidade = q.texto.toDouble();
+            const PartesPreco partes = CalculaPreco(preco.preco, quantidade, codFat, preco.nf, preco.os);
+            const RecusaAdicao recusa =
+                VerificaAdicao(*produto, preco, partes.vlrLiq, preco.descontoAVista,
+                               PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0, [] { return false; });
+            // A product the old order held twice goes in once, without a word.
+            if (recusa == RecusaAdicao::JaAdicionado)
+                continue;
+            if (recusa != RecusaAdicao::Nenhuma) {
+                r.deixadas.append({l.codigo, l.descricao, motivoRecusa(recusa)});
+                continue;
+            }
+            PedidoLocal::AcrescentaLinha(linhas, MontaLinhaNova(novo->codigoID, novo->codigoIDSrv, *produto, preco,
+                                                                quantidade, codFat));
         }
     } catch (const fb::ErroBanco& e) {
         mensagens.erro(QStringLiteral("Ocorreu um erro ao gravar o pedido: ") + e.texto());

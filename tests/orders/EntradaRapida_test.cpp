@@ -177,6 +177,86 @@ TEST_F(EntradaRapidaTeste, OutOfLineQuestionIsAskedOnceForAllTheLines)
     EXPECT_EQ(mensagens.textos().size(), 1);
 }
 
+// Every stored column of an order's lines but the keys that name the order, one row a product.
+QStringList linhasGravadas(fb::Conexao& conexao, int pedido)
+{
+    QStringList colunas = apoio::linhas(conexao, QStringLiteral(
+        "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PEDIDOS_ITENS'"
+        " AND TRIM(RDB$FIELD_NAME) NOT IN ('PEDIDO_ITEM', 'PEDIDO', 'PEDIDO_SRV', 'PEDIDO_ITEM_SRV')"
+        " ORDER BY RDB$FIELD_POSITION"));
+    QStringList linhas;
+    for (const QString& l : apoio::linhas(conexao, QStringLiteral("SELECT %1 FROM PEDIDOS_ITENS WHERE PEDIDO = %2 ORDER BY PRODUTO")
+                                                       .arg(colunas.join(", ")).arg(pedido))) {
+        const QStringList celulas = l.split('|');
+        QStringList nomeadas;
+        for (int i = 0; i < celulas.size(); ++i)
+            nomeadas << colunas.value(i) + "=" + celulas[i];
+        linhas << nomeadas.join(' ');
+    }
+    return linhas;
+}
+
+TEST_F(EntradaRapidaTeste, ABatchStoresTheSameRowsAsAddingTheLinesOneByOne)
+{
+    // Quantity split, so the two parts of every line count too; F600 is out of line with stock.
+    const QList<QPair<QString, QString>> lista = {{"A100", "23"}, {"D400", "6"}, {"F600", "3"}, {"G700", "1"}};
+    mensagens.respondePergunta(true);
+    mensagens.respondePergunta(true);
+    auto* umAUm = new TIncAltPedVendas(c, ModoPedido::Inc);
+    umAUm->show();
+    umAUm->edCodFat->setText("07030");
+    for (const auto& [codigo, quantidade] : lista)
+        umAUm->adicionaProduto(codigo, quantidade);
+    const int pedidoUmAUm = umAUm->CodigoID;
+    umAUm->setProperty("fechando", true);
+    umAUm->xOnClose = true;
+    delete umAUm;
+    ASSERT_EQ(mensagens.textos(), (QStringList{"Produto fora de linha. Confirma inclusão", "Produto fora de linha. Confirma inclusão"}));
+    mensagens.limpa();
+
+    pedido->edCodFat->setText("07030");
+    mensagens.respondePergunta(true);
+    QString texto;
+    for (const auto& [codigo, quantidade] : lista)
+        texto += codigo + ";" + quantidade + "\n";
+    const ResumoEntradaRapida r = AdicionaEntradaRapida(*pedido, LeEntradaRapida(texto + "A100 5\n"), mensagens);
+    EXPECT_EQ(situacoes(r), (QStringList{"A100 +20", "D400 +8", "F600 +3", "G700 +1", "A100 Produto já Adicionado"}));
+    EXPECT_EQ(mensagens.textos(), QStringList{"Há produtos fora de linha na lista. Confirma a inclusão de todos eles?"});
+
+    const QStringList esperadas = linhasGravadas(banco.conexao(), pedidoUmAUm);
+    ASSERT_EQ(esperadas.size(), 4);
+    EXPECT_EQ(linhasGravadas(banco.conexao(), pedido->CodigoID), esperadas);
+    EXPECT_EQ(linha(QStringLiteral("SELECT V_PRODUTOS FROM PEDIDOS WHERE PEDIDO = %1").arg(pedido->CodigoID)),
+              linha(QStringLiteral("SELECT V_PRODUTOS FROM PEDIDOS WHERE PEDIDO = %1").arg(pedidoUmAUm)));
+    EXPECT_EQ(pedido->lbQtde->text(), "4");
+    EXPECT_EQ(pedido->dbGrid1->currentIndex().row(), 3) << "the grid settles on the last line added";
+    EXPECT_TRUE(pedido->btIncluiPedido->isEnabled());
+}
+
+TEST_F(EntradaRapidaTeste, AFailedSaveStoresNothingOfTheListAndSaysSo)
+{
+    pedido->adicionaProduto("A100", "10");
+    ASSERT_EQ(pedido->cdGrid1()->quantidade(), 1);
+    const QStringList antes = linhasGravadas(banco.conexao(), pedido->CodigoID);
+    const QStringList cabecalho = linha(QStringLiteral("SELECT V_PRODUTOS, STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(pedido->CodigoID));
+    // D400 goes in first within the transaction; the relay, which the database then refuses,
+    // must take it back.
+    apoio::executa(banco.conexao(), {"CREATE EXCEPTION E_RECUSA 'recusado'",
+                                     "CREATE TRIGGER T_RECUSA FOR PEDIDOS_ITENS BEFORE INSERT AS"
+                                     " BEGIN IF (NEW.PRODUTO = 6) THEN EXCEPTION E_RECUSA; END"});
+    mensagens.respondePergunta(true);
+
+    const ResumoEntradaRapida r = AdicionaEntradaRapida(*pedido, LeEntradaRapida("D400 8\nF600 2\nXYZ\n"), mensagens);
+    EXPECT_EQ(situacoes(r), (QStringList{"D400 Pedido não gravado.", "F600 Pedido não gravado.", "XYZ Produto não encontrado."}));
+    EXPECT_EQ(r.adicionadas(), 0);
+    ASSERT_EQ(mensagens.textos().size(), 2);
+    EXPECT_TRUE(mensagens.textos()[1].startsWith("Ocorreu um erro ao gravar o pedido: ")) << mensagens.textos()[1].toStdString();
+    EXPECT_EQ(linhasGravadas(banco.conexao(), pedido->CodigoID), antes);
+    EXPECT_EQ(linha(QStringLiteral("SELECT V_PRODUTOS, STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(pedido->CodigoID)), cabecalho);
+    EXPECT_EQ(pedido->cdGrid1()->quantidade(), 1) << "the screen shows the order as stored";
+    EXPECT_EQ(pedido->lbQtde->text(), "1");
+}
+
 class TelaEntradaRapidaTeste : public EntradaRapidaTeste
 {
 protected:

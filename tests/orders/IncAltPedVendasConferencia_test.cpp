@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 
@@ -175,6 +176,26 @@ TEST_F(TelaPedidoConferencia, BrowserCannotAddWhileThePricesAreChecked)
     const int id = salvaPedidoComA100();
     EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
     EXPECT_EQ(linha(QStringLiteral("SELECT PRODUTO FROM PEDIDOS_ITENS WHERE PEDIDO = %1").arg(id)), QStringList{"1"});
+}
+
+TEST_F(TelaPedidoConferencia, ScreenCannotCloseNorUseItsMenuWhileThePricesAreChecked)
+{
+    precoNoServidor(QStringLiteral("A100"), 100.0);
+    bool fechou = true;
+    bool menuLiberado = true;
+    auto confere = ligacoesPedido().conferePrecos;
+    ligacoesPedido().conferePrecos = [&](QWidget* origem, int codigoID) {
+        fechou = tela->close();
+        menuLiberado = tela->menuPrincipal->isEnabled();
+        return confere(origem, codigoID);
+    };
+    salvaPedidoComA100();
+    EXPECT_FALSE(fechou);
+    EXPECT_FALSE(menuLiberado);
+    EXPECT_EQ(mensagens.textos(), QStringList{Sucesso}) << "nothing saved twice";
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->menuPrincipal->isEnabled());
 }
 
 TEST_F(TelaPedidoConferencia, SentOrderShowsRedOnlyForATableChange)

@@ -115,6 +115,32 @@ TEST_F(TelaPedidoTeste, NewOrderAddsRoundedLineAndIsSavedWhenClosed)
     EXPECT_EQ(linha(QStringLiteral("SELECT COD_PEDIDO, STATUS, V_PRODUTOS FROM PEDIDOS")), QStringList{"000001|Digitado|1607.4"});
 }
 
+TEST_F(TelaPedidoTeste, NextOrderStartsWithoutThePreviousProductOnShow)
+{
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    ASSERT_EQ(tela->lbQtde->text(), QStringLiteral("1"));
+    ASSERT_FALSE(tela->lbDisponivel->text().isEmpty());
+    ASSERT_GT(tela->cbSimilar->count(), 0);
+
+    tela->lbCtrlSClick();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Operação executada com sucesso!")});
+    mensagens.limpa();
+    ASSERT_EQ(tela->edCodigo->text(), QStringLiteral("000002"));
+    EXPECT_EQ(tela->edProInicial->text(), QString());
+    EXPECT_EQ(tela->cbProInicial->count(), 0);
+    EXPECT_EQ(tela->edEmbalagem->text(), QString());
+    EXPECT_EQ(tela->edUnidade->text(), QString());
+    EXPECT_EQ(tela->cbSimilar->count(), 0);
+    EXPECT_EQ(tela->lbDisponivel->text(), QString());
+    EXPECT_FALSE(tela->btnAdicionar->isEnabled());
+    // The last order's product cannot slip into the new one.
+    tela->btnAdicionarClick();
+    EXPECT_TRUE(tela->cdGrid1()->vazio());
+    EXPECT_TRUE(mensagens.textos().isEmpty()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TelaPedidoTeste, ClosingANewOrderWithoutLinesDeletesItsPlaceholder)
 {
     abre();

@@ -1,4 +1,4 @@
-#include "orders/AndamentoTela.h"
+#include "ui/AndamentoTela.h"
 
 #include "ui/Globo.h"
 #include "ui/TelaBase.h"
@@ -6,28 +6,50 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMovie>
 
-AndamentoTela::AndamentoTela(TelaBase* tela) : tela_(tela)
+AndamentoTela::AndamentoTela(TelaBase* tela, QLabel* globo) : tela_(tela), animacao_(globo)
 {
     if (!tela_)
         return;
     foco_ = tela_->focusWidget();
     corpoHabilitado_ = tela_->corpo()->isEnabled();
     tela_->corpo()->setEnabled(false);
+    // A menu bar set on the screen's own layout sits outside the body.
+    for (QMenuBar* menu : tela_->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (menu->isEnabled()) {
+            menu->setEnabled(false);
+            menus_ << menu;
+        }
+    }
     qApp->installEventFilter(this);
 
-    animacao_ = CriaGlobo(tela_, QStringLiteral("anTerra"));
-    animacao_->move(tela_->width() - animacao_->width() - 8, 4);
+    if (!animacao_) {
+        animacao_ = CriaGlobo(tela_, QStringLiteral("anTerra"));
+        animacao_->move(tela_->width() - animacao_->width() - 8, 4);
+        animacaoPropria_ = true;
+    }
     animacao_->raise();
     animacao_->show();
-    animacao_->movie()->start();
+    if (QMovie* movimento = animacao_->movie())
+        movimento->start();
 }
 
 AndamentoTela::~AndamentoTela()
 {
     qApp->removeEventFilter(this);
-    delete animacao_.data();
+    if (animacaoPropria_) {
+        delete animacao_.data();
+    } else if (animacao_) {
+        if (QMovie* movimento = animacao_->movie())
+            movimento->stop();
+        animacao_->hide();
+    }
+    for (const QPointer<QMenuBar>& menu : menus_) {
+        if (menu)
+            menu->setEnabled(true);
+    }
     if (tela_)
         tela_->corpo()->setEnabled(corpoHabilitado_);
     if (foco_)
