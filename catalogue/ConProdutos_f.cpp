@@ -19,6 +19,7 @@
 #include "ui/AoSairDoCampo.h"
 #include "ui/CamposFormulario.h"
 #include "ui/Cores.h"
+#include "ui/FiltroTeclas.h"
 #include "ui/DelegadoGrade.h"
 #include "ui/Formularios.h"
 #include "ui/Grade.h"
@@ -37,7 +38,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -275,7 +275,7 @@ void TConProdutos::montaFiltros(QWidget* painel)
     edRazao_For = Campos::Texto(QStringLiteral("edRazao_For"), 60, painel);
     edCod_Produto_For = Campos::Texto(QStringLiteral("edCod_Produto_For"), 20, painel);
     edPercentualPreco = Campos::Texto(QStringLiteral("edPercentualPreco"), 3, painel);
-    edPercentualPreco->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \"]*")), edPercentualPreco));
+    AceitaDigitos(edPercentualPreco, QStringLiteral(" \""));
     edPercentualPreco->setToolTip(
         QStringLiteral("Campo reservado para o cliente digitar a margem. Resultado na coluna % Preço(ao lado da Descrição)"));
     edPercentualPreco->setFixedWidth(edPercentualPreco->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);

@@ -20,12 +20,19 @@ void BarraStatus::defineTexto(int painel, const QString& texto)
     update();
 }
 
+int BarraStatus::larguraPainel1() const
+{
+    // The margins are those paintEvent leaves around the text.
+    return qMax(LarguraPainel1, fontMetrics().horizontalAdvance(textos_.at(1)) + 6);
+}
+
 QRect BarraStatus::areaPainel(int painel) const
 {
+    const int largura1 = larguraPainel1();
     switch (painel) {
     case 0: return QRect(0, 0, LarguraPainel0, height());
-    case 1: return QRect(LarguraPainel0, 0, LarguraPainel1, height());
-    default: return QRect(LarguraPainel0 + LarguraPainel1, 0, qMax(0, width() - LarguraPainel0 - LarguraPainel1), height());
+    case 1: return QRect(LarguraPainel0, 0, largura1, height());
+    default: return QRect(LarguraPainel0 + largura1, 0, qMax(0, width() - LarguraPainel0 - largura1), height());
     }
 }
 

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
-// The status bar of the screens: panels of 120 and 70 pixels and a last one taking the rest.
+// The status bar of the screens: panels of 120 and 70 pixels and a last one taking the rest;
+// panel 1 widens to show a longer text whole.
 // Panel 0 shows the signed-in user's name (UsuarioAcesso) 8 pixels from its left edge and
 // 1 pixel from its top; in the customer screens' style the "Usuario" picture comes first,
 // 3 pixels from the left edge, and the name follows at the picture's width plus 8.
@@ -35,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    int larguraPainel1() const;
+
     Estilo estilo_;
     QPixmap icone_;
     QStringList textos_{QString(), QString(), QString()};

@@ -49,6 +49,19 @@ TEST(BarraStatus, PanelsAndNamePosition)
     Globais::atual().UsuarioAcesso = antes;
 }
 
+TEST(BarraStatus, PanelOneWidensToShowALongTextWhole)
+{
+    BarraStatus barra;
+    barra.resize(400, barra.sizeHint().height());
+    barra.defineTexto(1, QStringLiteral("Desconto Máximo"));
+    const QRect texto = barra.areaPainel(1).adjusted(4, 1, -2, 0);
+    EXPECT_GE(texto.width(), barra.fontMetrics().horizontalAdvance(QStringLiteral("Desconto Máximo")));
+    EXPECT_EQ(barra.areaPainel(2).left(), barra.areaPainel(1).right() + 1);
+
+    barra.defineTexto(1, QString());
+    EXPECT_EQ(barra.areaPainel(1).width(), 70);
+}
+
 TEST(BarraStatus, CustomerStyleDrawsTheIconBeforeTheName)
 {
     BarraStatus barra(BarraStatus::Estilo::ComIcone);
