@@ -11,7 +11,9 @@
 #include "ui/Grade.h"
 #include "ui/ModeloConjunto.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,7 +78,7 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
                    new ModeloConjunto(enviados_,
                                       {
                                           {QStringLiteral("Pedido"), QStringLiteral("COD_PEDIDO"), Formato::Texto, Qt::AlignLeft, 70},
-                                          {QStringLiteral("Enviado em"), QStringLiteral("ENVIADO"), Formato::DataHora, Qt::AlignLeft, 130},
+                                          {QStringLiteral("Enviado em"), QStringLiteral("ENVIADO"), Formato::DataHora, Qt::AlignLeft, 155},
                                           {QStringLiteral("Valor"), QStringLiteral("V_PRODUTOS"), Formato::Dinheiro, Qt::AlignRight, 95},
                                       },
                                       this),
@@ -84,8 +86,12 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
     colunaEnviados->addWidget(dbGridEnviados, 1);
     divisao->addWidget(ladoFaturados);
     divisao->addWidget(ladoEnviados);
-    divisao->setStretchFactor(0, 3);
-    divisao->setStretchFactor(1, 1);
+    // The sent orders take the width of their columns; the invoiced ones get the rest.
+    const int larguraEnviados = dbGridEnviados->horizontalHeader()->length() + 2 * dbGridEnviados->frameWidth()
+        + dbGridEnviados->verticalScrollBar()->sizeHint().width();
+    divisao->setStretchFactor(0, 1);
+    divisao->setStretchFactor(1, 0);
+    divisao->setSizes({width() - larguraEnviados, larguraEnviados});
     layout->addWidget(divisao, 1);
 
     lbAviso = new QLabel(corpo());
