@@ -36,7 +36,6 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
 {
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Pedidos Faturados pela ") + Globais::atual().EmpresaNome);
-    resize(980, 620);
     faturados_ = new ConjuntoDados(this);
     enviados_ = new ConjuntoDados(this);
 
@@ -86,12 +85,15 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
     colunaEnviados->addWidget(dbGridEnviados, 1);
     divisao->addWidget(ladoFaturados);
     divisao->addWidget(ladoEnviados);
-    // The sent orders take the width of their columns; the invoiced ones get the rest.
-    const int larguraEnviados = dbGridEnviados->horizontalHeader()->length() + 2 * dbGridEnviados->frameWidth()
-        + dbGridEnviados->verticalScrollBar()->sizeHint().width();
+    // Both lists open with their columns whole; a wider window goes to the invoiced ones.
+    const auto larguraDe = [](QTableView* grade) {
+        return grade->horizontalHeader()->length() + 2 * grade->frameWidth() + grade->verticalScrollBar()->sizeHint().width();
+    };
+    const int larguraFaturados = larguraDe(dbGridFaturados);
+    const int larguraEnviados = larguraDe(dbGridEnviados);
     divisao->setStretchFactor(0, 1);
     divisao->setStretchFactor(1, 0);
-    divisao->setSizes({width() - larguraEnviados, larguraEnviados});
+    divisao->setSizes({larguraFaturados, larguraEnviados});
     layout->addWidget(divisao, 1);
 
     lbAviso = new QLabel(corpo());
@@ -99,6 +101,8 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
     lbAviso->setWordWrap(true);
     layout->addWidget(lbAviso);
     criaBarraStatus();
+    // Room for the screen's margins and the splitter's handle.
+    resize(larguraFaturados + larguraEnviados + 40, 620);
 }
 
 void TConPedidosDistribuidor::Carrega()

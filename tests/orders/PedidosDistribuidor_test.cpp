@@ -110,8 +110,8 @@ TEST_F(PedidosDistribuidorTeste, ScreenShowsBothListsTotalsAndWhyTheyAreNotPaire
     Globais::atual() = anterior;
 }
 
-// The sent orders' side shows its columns whole, the send time included, without scrolling.
-TEST_F(PedidosDistribuidorTeste, SentOrdersShowTheirColumnsWhole)
+// Both lists open with their columns whole, the send time included, without scrolling.
+TEST_F(PedidosDistribuidorTeste, BothListsShowTheirColumnsWhole)
 {
     MensagensTesteInstalado mensagens;
     apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PEDIDOS SET ENVIADO = '%1 23:58:58' WHERE COD_PEDIDO = '000040'")
@@ -120,7 +120,8 @@ TEST_F(PedidosDistribuidorTeste, SentOrdersShowTheirColumnsWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
     QTableView* grade = tela->dbGridEnviados;
     ASSERT_EQ(grade->model()->rowCount(), 1);
-    EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << "room for every column";
+    EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << "room for every sent column";
+    EXPECT_EQ(tela->dbGridFaturados->horizontalScrollBar()->maximum(), 0) << "room for every invoiced column";
     const QString enviado = grade->model()->index(0, 1).data().toString();
     ASSERT_TRUE(enviado.endsWith("23:58:58")) << enviado.toStdString();
     QFont negrito = grade->font();
