@@ -1,14 +1,27 @@
 #pragma once
 
-// Pieces shared by the benchmark programs that run the server sign-in and the updates.
+// Pieces shared by the benchmark programs.
 
+#include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "data/Plataforma.h"
+#include "data/Recursos.h"
+#include "data/fb/Comando.h"
+#include "data/fb/Conexao.h"
+#include "data/fb/Motor.h"
+#include "data/fb/Transacao.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 template <typename... Valores>
 void imprime(const char* formato, Valores... valores)
@@ -59,3 +72,93 @@ public:
 private:
     QStringList esperadas_;
 };
+
+// Kept in a namespace of their own: some benchmarks still have helpers of these names.
+namespace bancada {
+
+inline double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The median of `vezes` runs of `medido`, in milliseconds; `antes` runs untimed before each.
+inline double mede(int vezes, const std::function<void()>& antes, const std::function<void()>& medido)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i) {
+        if (antes)
+            antes();
+        QElapsedTimer relogio;
+        relogio.start();
+        medido();
+        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+    }
+    return mediana(tempos);
+}
+
+// Answers every question with yes and prints what a screen would have shown: the screen
+// benchmarks only time.
+class MensagensMudas : public Mensagens
+{
+public:
+    void informacao(const QString& t) override { std::fprintf(stderr, "aviso: %s\n", qPrintable(t)); }
+    void aviso(const QString& t) override { informacao(t); }
+    void erro(const QString& t) override { informacao(t); }
+    bool pergunta(const QString&) override { return true; }
+    std::optional<QString> entrada(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// A copy of the build's model local database in a folder of its own, removed with the object.
+class BancoModelo
+{
+public:
+    explicit BancoModelo(const char* modelo)
+        : caminho_(pasta_.filePath(QStringLiteral("CorvantaCli"))),
+          copiado_(QFile::copy(QString::fromUtf8(modelo), caminho_))
+    {
+        if (!copiado_)
+            std::fprintf(stderr, "sem o banco modelo %s\n", modelo);
+    }
+    bool copiado() const { return copiado_; }
+    const QString& caminho() const { return caminho_; }
+
+private:
+    QTemporaryDir pasta_;
+    QString caminho_;
+    bool copiado_;
+};
+
+// A generated catalogue made fit for orders: every product released and in line, priced above
+// zero, maximum discounts equal to the standard ones; the company and order mask the order
+// screens need.
+inline void liberaCatalogoParaPedidos(fb::Conexao& local)
+{
+    {
+        fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
+        fb::Comando q(local);
+        q.defineSqlLiteral(QStringLiteral(
+            "UPDATE PRODUTOS SET DESCONTO_MAX01 = DESCONTO01, DESCONTO_MAX02 = DESCONTO02, DESCONTO_MAX03 = DESCONTO03,"
+            " STATUS = 'L', LIBERADO = 'S', PRECO = PRECO + 1"));
+        q.executa(t);
+    }
+    Globais& g = Globais::atual();
+    g.CodFat = QStringLiteral("17030");
+    g.MascaraPedido = QStringLiteral("000000");
+    g.EmpresaNome = QStringLiteral("CASTOVA");
+}
+
+// The main of a screen benchmark: an application (offscreen unless a platform is named), the
+// resources, the run, and the database engine shut down after it.
+inline int rodaComTelas(int argc, char** argv, const std::function<int()>& roda)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    iniciaRecursos();
+    const int r = roda();
+    fb::encerraMotor();
+    return r;
+}
+
+} // namespace bancada

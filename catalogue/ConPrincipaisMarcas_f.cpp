@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QPointer<TConPrincipaisMarcas> ConPrincipaisMarcas;
-
 namespace {
 
 constexpr int LogosPorLinha = 4;
@@ -20,17 +18,12 @@ constexpr int LogosPorLinha = 4;
 
 TConPrincipaisMarcas* TConPrincipaisMarcas::Abre(Compartilhados& compartilhados, QWidget* dono)
 {
-    if (FormAberto(NomeForm) && ConPrincipaisMarcas)
-        return ConPrincipaisMarcas;
-    auto* tela = new TConPrincipaisMarcas(compartilhados, dono);
-    tela->show();
-    return tela;
+    return AbreUnica<TConPrincipaisMarcas>([&] { return new TConPrincipaisMarcas(compartilhados, dono); });
 }
 
 TConPrincipaisMarcas::TConPrincipaisMarcas(Compartilhados& compartilhados, QWidget* parent)
     : TelaBase(parent), c_(compartilhados)
 {
-    ConPrincipaisMarcas = this;
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Principais Marcas"));
     QPalette branco = palette();

@@ -3,8 +3,6 @@
 #include "ui/NomesFormularios.h"
 #include "ui/TelaBase.h"
 
-#include <QPointer>
-
 class Compartilhados;
 struct PainelMarcas;
 
@@ -35,6 +33,3 @@ private:
 
     Compartilhados& c_;
 };
-
-// The main brands screen last created; empty once it is freed.
-extern QPointer<TConPrincipaisMarcas> ConPrincipaisMarcas;

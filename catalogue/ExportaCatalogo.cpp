@@ -72,7 +72,7 @@ QByteArray CsvCatalogo(const QList<ProdutoExportado>& produtos, std::optional<in
     const QStringList titulos = {
         QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Emb."), QStringLiteral("Unid."),
         QStringLiteral("Preço L."), QStringLiteral("Promoção"), revenda, QStringLiteral("Estoque"),
-        QStringLiteral("Pág. Catálogo"), QStringLiteral("Cod. Original"), QStringLiteral("Cod. Produto For."),
+        QStringLiteral("Pág. Catálogo"), QStringLiteral("Cód. Original"), QStringLiteral("Cód. Produto For."),
         QStringLiteral("Fornecedor"),
     };
     QString texto;

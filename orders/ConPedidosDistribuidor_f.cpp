@@ -11,7 +11,9 @@
 #include "ui/Grade.h"
 #include "ui/ModeloConjunto.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -34,7 +36,6 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
 {
     setObjectName(NomeForm);
     setWindowTitle(QStringLiteral("Pedidos Faturados pela ") + Globais::atual().EmpresaNome);
-    resize(980, 620);
     faturados_ = new ConjuntoDados(this);
     enviados_ = new ConjuntoDados(this);
 
@@ -76,7 +77,7 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
                    new ModeloConjunto(enviados_,
                                       {
                                           {QStringLiteral("Pedido"), QStringLiteral("COD_PEDIDO"), Formato::Texto, Qt::AlignLeft, 70},
-                                          {QStringLiteral("Enviado em"), QStringLiteral("ENVIADO"), Formato::DataHora, Qt::AlignLeft, 130},
+                                          {QStringLiteral("Enviado em"), QStringLiteral("ENVIADO"), Formato::DataHora, Qt::AlignLeft, 155},
                                           {QStringLiteral("Valor"), QStringLiteral("V_PRODUTOS"), Formato::Dinheiro, Qt::AlignRight, 95},
                                       },
                                       this),
@@ -84,8 +85,15 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
     colunaEnviados->addWidget(dbGridEnviados, 1);
     divisao->addWidget(ladoFaturados);
     divisao->addWidget(ladoEnviados);
-    divisao->setStretchFactor(0, 3);
-    divisao->setStretchFactor(1, 1);
+    // Both lists open with their columns whole; a wider window goes to the invoiced ones.
+    const auto larguraDe = [](QTableView* grade) {
+        return grade->horizontalHeader()->length() + 2 * grade->frameWidth() + grade->verticalScrollBar()->sizeHint().width();
+    };
+    const int larguraFaturados = larguraDe(dbGridFaturados);
+    const int larguraEnviados = larguraDe(dbGridEnviados);
+    divisao->setStretchFactor(0, 1);
+    divisao->setStretchFactor(1, 0);
+    divisao->setSizes({larguraFaturados, larguraEnviados});
     layout->addWidget(divisao, 1);
 
     lbAviso = new QLabel(corpo());
@@ -93,6 +101,8 @@ TConPedidosDistribuidor::TConPedidosDistribuidor(Compartilhados& compartilhados,
     lbAviso->setWordWrap(true);
     layout->addWidget(lbAviso);
     criaBarraStatus();
+    // Room for the screen's margins and the splitter's handle.
+    resize(larguraFaturados + larguraEnviados + 40, 620);
 }
 
 void TConPedidosDistribuidor::Carrega()

@@ -1,60 +1,23 @@
 // The order list against its goal: opened over 10,000 orders, its first rows are in the grid in
 // under 100 ms (median). Also prints a search with a status filter, the reload after a send and
 // the whole list loaded behind the first rows.
+#include "bench/ApoioBancada.h"
+
 #include "data/Compartilhados.h"
 #include "data/ConjuntoDados.h"
 #include "data/Globais.h"
-#include "data/Mensagens.h"
-#include "data/Recursos.h"
 #include "data/fb/Comando.h"
-#include "data/fb/Motor.h"
 #include "data/fb/Transacao.h"
 #include "orders/ConPedVendas_f.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int Pedidos = 10000;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double mede(int vezes, const std::function<void()>& antes, const std::function<void()>& medido)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < vezes; ++i) {
-        if (antes)
-            antes();
-        QElapsedTimer relogio;
-        relogio.start();
-        medido();
-        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempos);
-}
-
-class MensagensMudas : public Mensagens
-{
-public:
-    void informacao(const QString& t) override { std::fprintf(stderr, "aviso: %s\n", qPrintable(t)); }
-    void aviso(const QString& t) override { informacao(t); }
-    void erro(const QString& t) override { informacao(t); }
-    bool pergunta(const QString&) override { return true; }
-    std::optional<QString> entrada(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
 
 void geraPedidos(fb::Conexao& local)
 {
@@ -100,22 +63,19 @@ void geraPedidos(fb::Conexao& local)
 
 int roda()
 {
-    QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("CorvantaCli"));
-    if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
-        std::fprintf(stderr, "sem o banco modelo %s\n", CORVANTA_BANCO_MODELO);
+    bancada::BancoModelo banco(CORVANTA_BANCO_MODELO);
+    if (!banco.copiado())
         return 1;
-    }
-    MensagensMudas mudas;
+    bancada::MensagensMudas mudas;
     defineMensagens(&mudas);
     Compartilhados c;
-    c.dbCorvanta.defineBanco(banco);
+    c.dbCorvanta.defineBanco(banco.caminho());
     std::printf("gerando %d pedidos...\n", Pedidos);
     geraPedidos(c.dbCorvanta);
     Globais::atual().MascaraPedido = QStringLiteral("000000");
 
     auto consulta = [&](const QString& sql) {
-        return mede(15, {}, [&] {
+        return bancada::mede(15, {}, [&] {
             fb::Transacao t(c.dbCorvanta);
             fb::TransacaoGuarda guarda(t);
             fb::Comando q(c.dbCorvanta, sql);
@@ -137,7 +97,7 @@ int roda()
         tela = nullptr;
     };
     int mostradas = 0;
-    const double abertura = mede(15, fecha, [&] {
+    const double abertura = bancada::mede(15, fecha, [&] {
         tela = AbreConPedVendas(c, nullptr);
         while (!tela->cdGrid1()->aberto())
             QCoreApplication::processEvents();
@@ -146,7 +106,7 @@ int roda()
     });
     std::printf("linhas na abertura: %d\n", mostradas);
 
-    const double completa = mede(5, {}, [&] {
+    const double completa = bancada::mede(5, {}, [&] {
         tela->AbreqrGrid1();
         tela->cdGrid1()->quantidade();
         while (tela->cdGrid1()->quantidade() < Pedidos)
@@ -154,10 +114,10 @@ int roda()
     });
     std::printf("linhas com o resto: %d\n", tela->cdGrid1()->quantidade());
 
-    const double recarga = mede(15, {}, [&] { tela->recarrega(); });
+    const double recarga = bancada::mede(15, {}, [&] { tela->recarrega(); });
 
     tela->cbStatus->setCurrentText(QStringLiteral("Digitado"));
-    const double porStatus = mede(15, {}, [&] { tela->AbreqrGrid1(); });
+    const double porStatus = bancada::mede(15, {}, [&] { tela->AbreqrGrid1(); });
     std::printf("linhas \"Digitado\": %d (primeiras)\n", tela->cdGrid1()->quantidade());
 
     std::printf("\nmedianas (ms)                    medido   meta\n");
@@ -176,11 +136,5 @@ int roda()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    iniciaRecursos();
-    const int r = roda();
-    fb::encerraMotor();
-    return r;
+    return bancada::rodaComTelas(argc, argv, roda);
 }

@@ -1,88 +1,36 @@
 // The order entry against its goals: the 500th line added (product step, quantity step, add,
 // grid showing it, its save committed) under 50 ms median; re-pricing 500 lines under 150 ms;
 // opening the 500-line order in "Alt" under 200 ms; the product step for a typed code under 20 ms.
+#include "bench/ApoioBancada.h"
 #include "GeradorCatalogo.h"
 
 #include "data/Compartilhados.h"
 #include "data/ConjuntoDados.h"
 #include "data/Globais.h"
-#include "data/Mensagens.h"
-#include "data/Recursos.h"
-#include "data/fb/Motor.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "orders/PedidoLocal.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double mede(int vezes, const std::function<void()>& antes, const std::function<void()>& medido)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < vezes; ++i) {
-        if (antes)
-            antes();
-        QElapsedTimer relogio;
-        relogio.start();
-        medido();
-        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempos);
-}
-
-// Answers every question with yes and prints nothing: the benchmark only times.
-class MensagensMudas : public Mensagens
-{
-public:
-    void informacao(const QString& t) override { std::fprintf(stderr, "aviso: %s\n", qPrintable(t)); }
-    void aviso(const QString& t) override { informacao(t); }
-    void erro(const QString& t) override { informacao(t); }
-    bool pergunta(const QString&) override { return true; }
-    std::optional<QString> entrada(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-
 int roda()
 {
-    QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("CorvantaCli"));
-    if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
-        std::fprintf(stderr, "sem o banco modelo %s\n", CORVANTA_BANCO_MODELO);
+    bancada::BancoModelo banco(CORVANTA_BANCO_MODELO);
+    if (!banco.copiado())
         return 1;
-    }
-    MensagensMudas mudas;
+    bancada::MensagensMudas mudas;
     defineMensagens(&mudas);
     Compartilhados c;
-    c.dbCorvanta.defineBanco(banco);
+    c.dbCorvanta.defineBanco(banco.caminho());
     std::printf("gerando 50.000 produtos...\n");
     GeraCatalogo(c.dbCorvanta, 50000);
-    {
-        fb::Transacao t(c.dbCorvanta, fb::Transacao::Modo::Autocommit);
-        fb::Comando q(c.dbCorvanta);
-        q.defineSqlLiteral(QStringLiteral(
-            "UPDATE PRODUTOS SET DESCONTO_MAX01 = DESCONTO01, DESCONTO_MAX02 = DESCONTO02, DESCONTO_MAX03 = DESCONTO03,"
-            " STATUS = 'L', LIBERADO = 'S', PRECO = PRECO + 1"));
-        q.executa(t);
-    }
-    Globais& g = Globais::atual();
-    g.CodFat = QStringLiteral("17030");
-    g.MascaraPedido = QStringLiteral("000000");
-    g.EmpresaNome = QStringLiteral("CASTOVA");
+    bancada::liberaCatalogoParaPedidos(c.dbCorvanta);
+    const Globais& g = Globais::atual();
 
     QStringList codigos;
     {
@@ -120,14 +68,14 @@ int roda()
                        mudas);
 
     TIncAltPedVendas* tela = nullptr;
-    const double abertura = mede(10, [&] { delete tela; tela = nullptr; }, [&] {
+    const double abertura = bancada::mede(10, [&] { delete tela; tela = nullptr; }, [&] {
         tela = new TIncAltPedVendas(c, ModoPedido::Alt, novo.codigoID);
         tela->show();
         QCoreApplication::processEvents();
     });
     std::printf("linhas na tela: %s\n", qPrintable(tela->lbQtde->text()));
 
-    const double passoProduto = mede(50, {}, [&] {
+    const double passoProduto = bancada::mede(50, {}, [&] {
         tela->edProInicial->setText(codigos[550]);
         tela->edProInicialExit();
     });
@@ -140,13 +88,13 @@ int roda()
             tela->GravaPedido();
         }
     };
-    const double adicao = mede(15, tiraQuingentesimo, [&] {
+    const double adicao = bancada::mede(15, tiraQuingentesimo, [&] {
         tela->adicionaProduto(quingentesimo, QStringLiteral("3"));
         QCoreApplication::processEvents();
     });
     std::printf("linhas após a adição: %s\n", qPrintable(tela->lbQtde->text()));
 
-    const double recalculo = mede(10, {}, [&] { tela->RecalculaItens(); });
+    const double recalculo = bancada::mede(10, {}, [&] { tela->RecalculaItens(); });
 
     std::printf("\nmedianas (ms)            medido   meta\n");
     std::printf("500a linha adicionada   %7.1f   50\n", adicao);
@@ -164,11 +112,5 @@ int roda()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    iniciaRecursos();
-    const int r = roda();
-    fb::encerraMotor();
-    return r;
+    return bancada::rodaComTelas(argc, argv, roda);
 }

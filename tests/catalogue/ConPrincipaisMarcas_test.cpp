@@ -101,6 +101,9 @@ TEST_F(ConPrincipaisMarcasTeste, OneScreenOnlyAndEscCloses)
 {
     TConPrincipaisMarcas* tela = abre();
     EXPECT_EQ(TConPrincipaisMarcas::Abre(c, nullptr), tela);
+    tela->showMinimized();
+    EXPECT_EQ(TConPrincipaisMarcas::Abre(c, nullptr), tela);
+    EXPECT_FALSE(tela->isMinimized()) << "the open screen comes back to the front";
     QPointer<TConPrincipaisMarcas> referencia = tela;
     QTest::keyClick(tela, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return referencia.isNull(); }));

@@ -12,7 +12,7 @@ namespace {
 
 QByteArray Bom("\xEF\xBB\xBF");
 const QByteArray Cabecalho = QStringLiteral("Código;Descrição;Emb.;Unid.;Preço L.;Promoção;Preço Revenda (30%);Estoque;"
-                                            "Pág. Catálogo;Cod. Original;Cod. Produto For.;Fornecedor\r\n")
+                                            "Pág. Catálogo;Cód. Original;Cód. Produto For.;Fornecedor\r\n")
                                  .toUtf8();
 
 QByteArray utf8(const char* texto)

@@ -15,6 +15,7 @@
 #include "tests/sync/ApoioEmail.h"
 #include "tests/sync/ApoioBanco.h"
 #include "ui/Formularios.h"
+#include "ui/ModeloConjunto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -329,6 +331,42 @@ TEST_F(ConPedVendasTeste, NothingFoundAndBadDates)
     tela->EnviarPedido->trigger();
     EXPECT_EQ(mensagens.textos(), QStringList(4, QStringLiteral("Nenhum registro localizado")));
     EXPECT_EQ(QApplication::focusWidget(), tela->edCodigoI);
+}
+
+// The selected row is drawn bold: its dates, times and status must still show whole, not cut
+// to "13/12/20...".
+TEST_F(ConPedVendasTeste, DatesTimesAndStatusFitTheirColumnsOnTheSelectedRow)
+{
+    TConPedVendas* tela = abre();
+    const QDateTime largo(QDate(2026, 12, 28), QTime(23, 58, 58));
+    fb::Transacao t(c.dbCorvanta, fb::Transacao::Modo::Autocommit);
+    fb::Comando q(c.dbCorvanta,
+                  QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Cancelado', EMISSAO = :D, FATURADO = :D, ENVIADO = :D,"
+                                 " CANCELADO = :D, DATA_EMAIL = :D, CADASTRO = :D, ALTERACAO = :D"));
+    q.parametro("D", largo);
+    q.executa(t);
+    tela->recarrega();
+    ASSERT_GT(tela->cdGrid1()->quantidade(), 0);
+
+    auto* modelo = qobject_cast<ModeloConjunto*>(tela->dbGrid1->model());
+    ASSERT_NE(modelo, nullptr);
+    QFont negrito = tela->dbGrid1->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    int conferidas = 0;
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        const ColunaGrade& definicao = modelo->coluna(coluna);
+        if (tela->dbGrid1->isColumnHidden(coluna)
+            || (definicao.formato != Formato::Data && definicao.formato != Formato::DataHora && definicao.campo != "STATUS"))
+            continue;
+        const QString texto = modelo->index(0, coluna).data().toString();
+        ASSERT_FALSE(texto.isEmpty()) << definicao.campo.toStdString();
+        // Room for the cell's margins on both sides.
+        EXPECT_GE(tela->dbGrid1->horizontalHeader()->sectionSize(coluna), medida.horizontalAdvance(texto) + 10)
+            << definicao.titulo.toStdString() << ": " << texto.toStdString();
+        ++conferidas;
+    }
+    EXPECT_EQ(conferidas, 8) << "status, three dates and four times";
 }
 
 TEST_F(ConPedVendasTeste, CancelRecordsTheReasonAndTheUser)

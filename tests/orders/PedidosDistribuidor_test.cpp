@@ -9,8 +9,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,28 @@ TEST_F(PedidosDistribuidorTeste, ScreenShowsBothListsTotalsAndWhyTheyAreNotPaire
               "Nenhum pedido faturado nos últimos 30 dias. Os pedidos faturados chegam com a atualização completa (F12).");
     delete tela;
     Globais::atual() = anterior;
+}
+
+// Both lists open with their columns whole, the send time included, without scrolling.
+TEST_F(PedidosDistribuidorTeste, BothListsShowTheirColumnsWhole)
+{
+    MensagensTesteInstalado mensagens;
+    apoio::executa(banco.conexao(), {QStringLiteral("UPDATE PEDIDOS SET ENVIADO = '%1 23:58:58' WHERE COD_PEDIDO = '000040'")
+                                         .arg(QDate::currentDate().addDays(-1).toString("yyyy-MM-dd"))});
+    TConPedidosDistribuidor* tela = AbrePedidosDistribuidor(c);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    QTableView* grade = tela->dbGridEnviados;
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << "room for every sent column";
+    EXPECT_EQ(tela->dbGridFaturados->horizontalScrollBar()->maximum(), 0) << "room for every invoiced column";
+    const QString enviado = grade->model()->index(0, 1).data().toString();
+    ASSERT_TRUE(enviado.endsWith("23:58:58")) << enviado.toStdString();
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    EXPECT_GE(grade->horizontalHeader()->sectionSize(1), QFontMetrics(negrito).horizontalAdvance(enviado) + 10)
+        << "the send time fits on the selected row";
+    EXPECT_TRUE(mensagens.textos().isEmpty());
+    delete tela;
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 #include "ui/CabecalhoGrade.h"
 #include "data/ConjuntoDados.h"
 #include "ui/DelegadoGrade.h"
-#include "data/Filtro.h"
-#include "ui/Grade.h"
-#include "ui/ModeloConjunto.h"
+#include "ui/ListaPesquisa.h"
 #include "ui/OrdenacaoGrade.h"
 #include "ui/TelaBase.h"
 
@@ -27,12 +25,14 @@
 
 namespace {
 
-// A customer list made in the test: dataset, model, grid, type-ahead on RAZAO and title sorting.
+// A customer list as the list screens make it: the list component with its grid, type-ahead on
+// RAZAO and title sorting; the blocked mark's column does not sort, as a screen may choose.
 class GradeResultado : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        fb::Transacao transacao{banco.conexao(), fb::Transacao::Modo::Autocommit};
         fb::Comando(banco.conexao(), "DELETE FROM CLIENTES").executa(transacao);
         fb::Comando insere(banco.conexao(),
                            "INSERT INTO CLIENTES (COD_CLIENTE, RAZAO, V_ULTIMA_COMPRA, ULTIMA_COMPRA, BLOQUEADO)"
@@ -53,36 +53,42 @@ protected:
             insere.parametro("Bloq", QString::fromUtf8(c.bloqueado));
             insere.executa(transacao);
         }
-
-        consulta = MontaFiltro({"SELECT COD_CLIENTE, RAZAO, V_ULTIMA_COMPRA, ULTIMA_COMPRA, BLOQUEADO FROM CLIENTES",
-                                " WHERE CLIENTE IS NOT NULL"},
-                               {}, " ORDER BY RAZAO");
         OrdemDaClasse("TGradeTeste") = {};
 
         tela = new TelaBase;
         auto* layout = new QVBoxLayout(tela->corpo());
-        layout->addWidget(edFiltro = new QLineEdit);
-        layout->addWidget(dbGrid1 = new QTableView);
-        modelo = new ModeloConjunto(&cdGrid1,
-                                    {{"Código", "COD_CLIENTE"},
-                                     {"Razão Social", "RAZAO"},
-                                     {"Valor Última Compra", "V_ULTIMA_COMPRA", Formato::Dinheiro, Qt::AlignRight},
-                                     {"Última Compra", "ULTIMA_COMPRA", Formato::Data},
-                                     {"Bloq.", "BLOQUEADO", Formato::Marcador}},
-                                    tela);
-        delegado = ConfiguraGrade(dbGrid1, modelo, true);
-        busca = new BuscaDigitada(dbGrid1, &cdGrid1, "RAZAO", tela);
-        tela->usaBuscaDigitada(busca);
-        ordenacao = new OrdenacaoGrade(dbGrid1, "TGradeTeste", [this](const QString& linhaOrdem) {
-            ordens << linhaOrdem;
-            consulta.trocaOrdem(linhaOrdem);
-            abre();
-        }, busca);
-        abre();
+        auto* filtro = new QWidget(tela->corpo());
+        auto* resultado = new QWidget(tela->corpo());
+        (new QVBoxLayout(filtro))->addWidget(edFiltro = new QLineEdit(filtro));
+        layout->addWidget(filtro);
+        layout->addWidget(resultado);
+
+        DefinicaoLista definicao;
+        definicao.classeTela = "TGradeTeste";
+        definicao.colunas = {{"Código", "COD_CLIENTE"},
+                             {"Razão Social", "RAZAO"},
+                             {"Valor Última Compra", "V_ULTIMA_COMPRA", Formato::Dinheiro, Qt::AlignRight},
+                             {"Última Compra", "ULTIMA_COMPRA", Formato::Data},
+                             {"Bloq.", "BLOQUEADO", Formato::Marcador}};
+        definicao.consulta = ConsultaDosFiltros(
+            {"SELECT COD_CLIENTE, RAZAO, V_ULTIMA_COMPRA, ULTIMA_COMPRA, BLOQUEADO FROM CLIENTES", " WHERE CLIENTE IS NOT NULL"},
+            {}, " ORDER BY RAZAO");
+        definicao.campoOrdem = [](const QString& campo) { return campo == "BLOQUEADO" ? QString() : campo; };
+        definicao.campoBusca = "RAZAO";
+        definicao.modo = PaineisPesquisa::Modo::Ambos;
+        definicao.tituloColorido = true;
+        lista = new ListaPesquisa(tela, banco.conexao(), filtro, resultado, definicao);
+        (new QVBoxLayout(resultado))->addWidget(lista->grade());
+        dbGrid1 = lista->grade();
+        cdGrid1 = lista->conjunto();
+        modelo = lista->modelo();
+        busca = lista->busca();
+
         tela->resize(700, 400);
         tela->show();
         QApplication::setActiveWindow(tela);
         ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+        ASSERT_TRUE(lista->pesquisa());
         dbGrid1->setFocus();
     }
 
@@ -93,43 +99,35 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void abre()
-    {
-        fb::Comando comando(banco.conexao());
-        consulta.aplicaEm(comando);
-        cdGrid1.carrega(comando, transacao);
-    }
+    QString razaoAtual() const { return cdGrid1->texto(dbGrid1->currentIndex().row(), "RAZAO"); }
 
-    QString razaoAtual() const { return cdGrid1.texto(dbGrid1->currentIndex().row(), "RAZAO"); }
-
-    void clicaTitulo(int coluna)
+    // Clicks a column title and gives the ORDER BY line the statement ran with afterwards.
+    QString clicaTitulo(int coluna)
     {
         QHeaderView* cabecalho = dbGrid1->horizontalHeader();
         QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
                           QPoint(cabecalho->sectionViewportPosition(coluna) + cabecalho->sectionSize(coluna) / 2,
                                  cabecalho->height() / 2));
+        return lista->consulta().linhas.last();
     }
 
     QStringList razoes() const
     {
         QStringList lista;
-        for (int i = 0; i < cdGrid1.quantidade(); ++i)
-            lista << cdGrid1.texto(i, "RAZAO");
+        for (int i = 0; i < cdGrid1->quantidade(); ++i)
+            lista << cdGrid1->texto(i, "RAZAO");
         return lista;
     }
 
     BancoTeste banco;
-    fb::Transacao transacao{banco.conexao(), fb::Transacao::Modo::Autocommit};
-    ConsultaMontada consulta;
-    ConjuntoDados cdGrid1;
+    MensagensTesteInstalado mensagens;
     QPointer<TelaBase> tela;
     QLineEdit* edFiltro = nullptr;
+    ListaPesquisa* lista = nullptr;
     QTableView* dbGrid1 = nullptr;
+    ConjuntoDados* cdGrid1 = nullptr;
     ModeloConjunto* modelo = nullptr;
-    DelegadoGrade* delegado = nullptr;
     BuscaDigitada* busca = nullptr;
-    OrdenacaoGrade* ordenacao = nullptr;
-    QStringList ordens;
 };
 
 // Exposes the shared painting options of a cell.
@@ -164,11 +162,11 @@ TEST_F(GradeResultado, ModelShowsFormattedColumns)
     EXPECT_EQ(modelo->colunaDoCampo("razao"), 1);
 
     const int linhas = modelo->rowCount();
-    const int nova = cdGrid1.insere();
+    const int nova = cdGrid1->insere();
     EXPECT_EQ(modelo->rowCount(), linhas + 1);
-    cdGrid1.define(nova, "RAZAO", "ZETA");
+    cdGrid1->define(nova, "RAZAO", "ZETA");
     EXPECT_EQ(modelo->index(nova, 1).data().toString(), QStringLiteral("ZETA"));
-    cdGrid1.exclui(0);
+    cdGrid1->exclui(0);
     EXPECT_EQ(modelo->rowCount(), linhas);
     EXPECT_EQ(modelo->index(0, 1).data().toString(), QStringLiteral("BARRA PEÇAS"));
 }
@@ -184,7 +182,7 @@ TEST_F(GradeResultado, CommonPaintingBandsBoldAndScreenColour)
     EXPECT_TRUE(pintura.opcao(modelo->index(1, 1), true).font.bold());
 
     pintura.defineCorTexto([this](int linha, int) {
-        return cdGrid1.texto(linha, "BLOQUEADO") == "T" ? QColor(Qt::red) : QColor();
+        return cdGrid1->texto(linha, "BLOQUEADO") == "T" ? QColor(Qt::red) : QColor();
     });
     EXPECT_EQ(pintura.opcao(modelo->index(2, 0), false).palette.color(QPalette::Text), QColor(Qt::red));
     EXPECT_NE(pintura.opcao(modelo->index(1, 0), false).palette.color(QPalette::Text), QColor(Qt::red));
@@ -194,7 +192,7 @@ TEST_F(GradeResultado, CommonPaintingBandsBoldAndScreenColour)
 
     auto* cabecalho = qobject_cast<CabecalhoGrade*>(dbGrid1->horizontalHeader());
     ASSERT_NE(cabecalho, nullptr);
-    EXPECT_EQ(dbGrid1->itemDelegate(), delegado);
+    EXPECT_EQ(dbGrid1->itemDelegate(), lista->delegado());
     QImage titulo(cabecalho->size(), QImage::Format_ARGB32);
     cabecalho->render(&titulo);
     EXPECT_EQ(titulo.pixelColor(cabecalho->sectionPosition(1) + cabecalho->sectionSize(1) - 3, 2),
@@ -234,7 +232,7 @@ TEST_F(GradeResultado, TypingOutsideTheGridSearchesAndReachesTheField)
     EXPECT_EQ(razaoAtual(), QStringLiteral("ALFA MOTORES"));
 
     busca->limpa();
-    cdGrid1.fecha();
+    lista->fecha();
     QTest::keyClicks(edFiltro, "S");
     EXPECT_TRUE(busca->sProcura().isEmpty()) << "no rows, no type-ahead";
 }
@@ -244,15 +242,15 @@ TEST_F(GradeResultado, TitleClicksToggleTheOrderAndReopen)
     QTest::keyClicks(dbGrid1, "SA");
     ASSERT_FALSE(busca->sProcura().isEmpty());
 
-    clicaTitulo(1);
-    clicaTitulo(1);
+    QStringList ordens;
+    ordens << clicaTitulo(1);
+    ordens << clicaTitulo(1);
     EXPECT_EQ(razoes().first(), QStringLiteral("SANTOS AUTO")) << "reopened descending";
-    clicaTitulo(1);
-    clicaTitulo(0);
+    ordens << clicaTitulo(1);
+    ordens << clicaTitulo(0);
     EXPECT_EQ(ordens, (QStringList{"ORDER BY RAZAO ", "ORDER BY RAZAO DESC", "ORDER BY RAZAO ", "ORDER BY COD_CLIENTE "}));
     EXPECT_EQ(razoes().first(), QStringLiteral("BARRA PEÇAS"));
-    EXPECT_EQ(consulta.linhas.last(), QStringLiteral("ORDER BY COD_CLIENTE "));
-    EXPECT_EQ(consulta.linhas.size(), 3) << "the ORDER BY line is replaced, not added";
+    EXPECT_EQ(lista->consulta().linhas.size(), 3) << "the ORDER BY line is replaced, not added";
     EXPECT_TRUE(busca->sProcura().isEmpty());
     EXPECT_EQ(OrdemDaClasse("TGradeTeste"), (EstadoOrdem{0, ""}));
     EXPECT_EQ(qobject_cast<CabecalhoGrade*>(dbGrid1->horizontalHeader())->colunaOrdenada(), 0);
@@ -281,9 +279,10 @@ TEST_F(GradeResultado, NarrowColumnWidensWithTheArrow)
 
 TEST_F(GradeResultado, ColumnWithoutAFieldDoesNotSort)
 {
-    ordenacao->defineCampoDaColuna([](int coluna) { return coluna == 2 ? QStringLiteral("V_ULTIMA_COMPRA") : QString(); });
-    clicaTitulo(4);
-    EXPECT_TRUE(ordens.isEmpty());
-    clicaTitulo(2);
-    EXPECT_EQ(ordens, QStringList{"ORDER BY V_ULTIMA_COMPRA "});
+    const QStringList antes = razoes();
+    EXPECT_EQ(clicaTitulo(4), QStringLiteral(" ORDER BY RAZAO"));
+    EXPECT_EQ(razoes(), antes);
+    EXPECT_EQ(OrdemDaClasse("TGradeTeste"), EstadoOrdem{}) << "nothing remembered for a column that does not sort";
+    EXPECT_EQ(clicaTitulo(2), QStringLiteral("ORDER BY V_ULTIMA_COMPRA "));
+    EXPECT_EQ(razoes().first(), QStringLiteral("ALFA MOTORES"));
 }
