@@ -5,6 +5,7 @@
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
 #include "ui/MensagensDialogo.h"
+#include "ui/TraducaoQt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ void definePastaDeBloqueio()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    instalaTraducaoQt();
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);
     definePastaDeBloqueio();

@@ -2,12 +2,14 @@
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
 #include "ui/MensagensDialogo.h"
+#include "ui/TraducaoQt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    instalaTraducaoQt();
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);
     iniciaRecursos();

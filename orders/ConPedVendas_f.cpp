@@ -643,8 +643,11 @@ void TConPedVendas::btExcluirClick()
     if (!total.isNull())
         pedido.log.total = total.toDouble();
     pedido.log.emissao = cdGrid1()->valor(l, QStringLiteral("EMISSAO")).toDateTime();
-    if (ExcluiPedido(pedido, c_.dbCorvanta, Globais::atual().CaminhoSistema, mensagens()) == ResultadoExclusao::Excluido)
-        recarrega();
+    if (ExcluiPedido(pedido, c_.dbCorvanta, Globais::atual().CaminhoSistema, mensagens()) != ResultadoExclusao::Excluido)
+        return;
+    // The list drops the row before the user reads the outcome.
+    recarrega();
+    mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
 }
 
 // ---- send, mail, print ----

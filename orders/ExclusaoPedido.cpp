@@ -135,6 +135,5 @@ ResultadoExclusao ExcluiPedido(const PedidoExclusao& pedido, fb::Conexao& local,
         mensagens.informacao(QStringLiteral("Entre em contato com o nosso suporte."));
         return ResultadoExclusao::FalhaExclusao;
     }
-    mensagens.informacao(QStringLiteral("Operação executada com sucesso!"));
     return ResultadoExclusao::Excluido;
 }

@@ -26,5 +26,6 @@ enum class ResultadoExclusao {
 // first: the file is written whole and flushed to the disk before anything is deleted, then the
 // lines, the payment row and the order go in one transaction. The record carries every line,
 // also a line whose product has left the catalogue (its internal number stands for the code).
+// On success the caller refreshes its list first and then tells the user.
 ResultadoExclusao ExcluiPedido(const PedidoExclusao& pedido, fb::Conexao& local, const QString& caminhoSistema,
                                Mensagens& mensagens, const QDateTime& agora = QDateTime::currentDateTime());

@@ -61,8 +61,11 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     try {
+        // Read before clearing: a demo left running holds its database, and the folder it
+        // already has must then survive the failed build.
+        const QList<FotoDemo> fotos = FotosDoCatalogo(banco);
         QDir(raiz).removeRecursively();
-        GeraFotosDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/imagens"), FotosDoCatalogo(banco), 20);
+        GeraFotosDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/imagens"), fotos, 20);
         const ParChavesDemo chaves = GeraParChavesDemo();
         GeraLancadorDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/cliente"), lancador, chaves.privada);
         GeraLancadorDemo(raiz + QStringLiteral("/Web/downloads/") + empresa + QStringLiteral("/cliente"), lancador,

@@ -414,7 +414,11 @@ TEST_F(ConPedVendasTeste, DeleteLeavesItsLogAndTheSentOrderCannotBeDeleted)
 
     vaiPara(tela, QStringLiteral("000112"));
     mensagens.respondePergunta(true);
+    int linhasAoInformar = -1;
+    mensagens.aoInformar = [&](const QString&) { linhasAoInformar = tela->cdGrid1()->quantidade(); };
     QTest::keyClick(tela->dbGrid1, Qt::Key_E, Qt::ControlModifier);
+    mensagens.aoInformar = nullptr;
+    EXPECT_EQ(linhasAoInformar, 4) << "the deleted row is gone when the success message shows";
     EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Exclui Pedido Venda No. 000112"),
                                                 QStringLiteral("Operação executada com sucesso!")}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS WHERE PEDIDO = 3")), QStringLiteral("0"));

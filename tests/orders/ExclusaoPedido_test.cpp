@@ -132,8 +132,8 @@ TEST_F(ExclusaoNoBanco, DeletesTheOrderAfterLoggingEveryLine)
     mensagens_.respondePergunta(true);
     EXPECT_EQ(exclui(), ResultadoExclusao::Excluido);
     EXPECT_EQ(mensagens_.registros(),
-              (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Exclui Pedido Venda No. 000077")},
-                                     {Registro::Informacao, QStringLiteral("Operação executada com sucesso!")}}));
+              (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Exclui Pedido Venda No. 000077")}}))
+        << "the screen says so once its list has dropped the row";
     EXPECT_EQ(restantes(), (QStringList{"10", "10:501", "pg10"}));
     EXPECT_EQ(log(), (LinhaPedidoLog(pedidoDoExemplo(), Agora) + QStringLiteral("\r\n") +
                       QStringLiteral("PF-1001        2,5            79,9           \r\n") +

@@ -7,6 +7,8 @@
 void MensagensTeste::informacao(const QString& texto)
 {
     registros_.push_back({Registro::Informacao, texto});
+    if (aoInformar)
+        aoInformar(texto);
 }
 
 void MensagensTeste::aviso(const QString& texto)

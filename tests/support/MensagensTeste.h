@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     QStringList textos() const;
     // Forgets the recorded messages; queued answers stay.
     void limpa();
+
+    // Called as each information message is shown, to see the screen at that moment.
+    std::function<void(const QString&)> aoInformar;
 
 private:
     std::vector<Registro> registros_;
