@@ -201,6 +201,8 @@ void TIncAltPedVendas::montaTela()
     SpeedButton4->setFocusPolicy(Qt::NoFocus);
     cbTra = new QComboBox(this);
     cbRep = new QComboBox(this);
+    // Filled after the first show; the status shown on stored orders must not squeeze the name.
+    cbRep->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbFrete = new QComboBox(this);
     cbFrete->setObjectName(QStringLiteral("cbFrete"));
     chbComplemento = new QCheckBox(QStringLiteral("Complemento"), this);
@@ -229,7 +231,7 @@ void TIncAltPedVendas::montaTela()
     cab->addWidget(SpeedButton4, 2, 2);
     cab->addWidget(cbTra, 2, 3);
     cab->addWidget(new QLabel(QStringLiteral("Representante:"), this), 2, 4);
-    cab->addWidget(cbRep, 2, 5);
+    cab->addWidget(cbRep, 2, 5, 1, 2);
     cab->addWidget(new QLabel(QStringLiteral("Frete:"), this), 3, 0);
     cab->addWidget(cbFrete, 3, 1);
     cab->addWidget(chbComplemento, 3, 2);
