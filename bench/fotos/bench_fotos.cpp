@@ -92,6 +92,7 @@ public:
 struct Medida
 {
     double curl = 0;
+    int curlTravadas = 0;
     double primeiroArquivo = 0;
     double download = 0;
     double total = 0;
@@ -99,28 +100,51 @@ struct Medida
     qint64 maiorIntervalo = 0;
 };
 
+// The curl command line (libcurl 7.88) at times waits out a one-second poll before each data
+// connection when a near server answers PASV/EPSV at once: such an attempt measures that stall,
+// not the transfer, and takes minutes. An attempt still running after this long is cut short
+// (a clean one takes well under a second) and tried again, so the reference is a stall-free run
+// and the build lock is held briefly.
+constexpr int LimiteCurlMs = 3000;
+constexpr int TentativasCurl = 8;
+
+struct TempoCurl
+{
+    double segundos = -1; // -1: every attempt stalled
+    int travadas = 0;
+};
+
 // curl: every file in one command over one connection, the account through its config on
 // stdin (never on the command line).
-double MedeCurl(const ContaArquivos& conta, const QString& pasta, const QStringList& nomes, bool tls)
+TempoCurl MedeCurl(const ContaArquivos& conta, const QString& pasta, const QStringList& nomes, bool tls)
 {
-    QTemporaryDir destino;
     QString config = QStringLiteral("user = \"%1:%2\"\nftp-pasv\nsilent\nshow-error\n").arg(conta.usuario, conta.senha);
     if (tls)
         config += QStringLiteral("ssl-reqd\ncacert = \"%1\"\n").arg(conta.certificadosCa);
+    QTemporaryDir destino;
     for (const QString& nome : nomes)
         config += QStringLiteral("url = \"ftp://%1:%2/%3/%4\"\noutput = \"%5/%4\"\n")
                       .arg(conta.host).arg(conta.porta).arg(pasta, nome, destino.path());
-    QProcess curl;
-    QElapsedTimer t;
-    t.start();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), QStringLiteral("-")});
-    curl.write(config.toUtf8());
-    curl.closeWriteChannel();
-    curl.waitForFinished(-1);
-    const double s = t.elapsed() / 1000.0;
-    if (curl.exitCode() != 0)
-        std::fprintf(stderr, "curl falhou: %s\n", curl.readAllStandardError().constData());
-    return s;
+    TempoCurl tempo;
+    for (int tentativa = 0; tentativa < TentativasCurl; ++tentativa) {
+        QProcess curl;
+        QElapsedTimer t;
+        t.start();
+        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), QStringLiteral("-")});
+        curl.write(config.toUtf8());
+        curl.closeWriteChannel();
+        if (!curl.waitForFinished(LimiteCurlMs)) {
+            curl.kill();
+            curl.waitForFinished(-1);
+            ++tempo.travadas;
+            continue;
+        }
+        tempo.segundos = t.elapsed() / 1000.0;
+        if (curl.exitCode() != 0)
+            std::fprintf(stderr, "curl falhou: %s\n", curl.readAllStandardError().constData());
+        break;
+    }
+    return tempo;
 }
 
 // The photo update into a fresh copy of the local database, nothing fetched before. As in the
@@ -165,24 +189,32 @@ void Mede(const char* titulo, const ContaArquivos& conta, const QString& pasta, 
           double mb, int repeticoes, bool tls)
 {
     std::printf("\n%s\n", titulo);
-    std::printf("| run | curl s | update fetch pass s | fetch vs curl | first archive after s | update whole s "
-                "| gauge repaints/s | longest gap ms |\n|---|---|---|---|---|---|---|---|\n");
+    std::printf("| run | curl s | curl attempts cut (stalled) | update fetch pass s | fetch vs curl "
+                "| first archive after s | update whole s | gauge repaints/s | longest gap ms |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     QList<double> curls;
     QList<double> downloads;
     for (int r = 0; r < repeticoes; ++r) {
         Medida m;
-        m.curl = MedeCurl(conta, pasta, nomes, tls);
+        const TempoCurl tempoCurl = MedeCurl(conta, pasta, nomes, tls);
+        m.curl = tempoCurl.segundos;
+        m.curlTravadas = tempoCurl.travadas;
         MedeAtualizacao(conta, pasta, int(nomes.size()), m);
-        curls << m.curl;
+        if (m.curl >= 0)
+            curls << m.curl;
         downloads << m.download;
-        std::printf("| %d | %.3f | %.3f | %.2f | %.3f | %.3f | %.0f | %lld |\n", r + 1, m.curl, m.download,
-                    m.curl / m.download, m.primeiroArquivo, m.total, m.pinturasPorSegundo,
+        const QByteArray curl = m.curl < 0 ? QByteArray("stalled") : QByteArray::number(m.curl, 'f', 3);
+        const QByteArray razao = m.curl < 0 ? QByteArray("-") : QByteArray::number(m.curl / m.download, 'f', 2);
+        std::printf("| %d | %s | %d | %.3f | %s | %.3f | %.3f | %.0f | %lld |\n", r + 1, curl.constData(),
+                    m.curlTravadas, m.download, razao.constData(), m.primeiroArquivo, m.total, m.pinturasPorSegundo,
                     static_cast<long long>(m.maiorIntervalo));
         std::fflush(stdout);
     }
-    // The curl command line (libcurl 7.88) at times waits out a one-second poll per file when a
-    // near server answers PASV/EPSV at once, so its slow runs measure that stall, not the
-    // transfer: its best run is the reference, against the update's median.
+    // curl's best stall-free run against the update's median.
+    if (curls.isEmpty()) {
+        std::printf("every curl run stalled: no reference; run again\n");
+        return;
+    }
     const double melhorCurl = *std::min_element(curls.begin(), curls.end());
     std::printf("curl best %.3f s (%.1f MB/s); photo update fetch pass median %.3f s (%.1f MB/s); "
                 "ratio %.2f (goal >= 0.80)\n",
