@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -161,20 +162,25 @@ void AtualizaFotos::baixaNovos(const QStringList& nomes, const QString& caminhoI
             throw Interrompida{};
         const QString& nome = nomes.at(i);
         progresso_.texto(Contagem(QStringLiteral("Download: "), i, n));
-        // Fetched on an earlier run: the server is not even asked for its size.
         if (registro.contem(nome))
             continue;
-        const qint64 tamanho = origem_.tamanho(nome);
-        // Listed but no file (a folder, or gone since the listing): nothing to fetch.
-        if (tamanho < 0)
-            continue;
         progresso_.exibeBarra(true);
-        progresso_.maximo(NaEscala(tamanho, tamanho));
         progresso_.posicao(0);
-        origem_.baixa(nome, QDir(caminhoImagens).filePath(nome), tamanho, [&](qint64 recebidos, qint64) {
-            progresso_.posicao(NaEscala(recebidos, tamanho));
-            return !interrompido();
-        });
+        // The size comes with the transfer (a separate query per archive cost a round trip
+        // each); the gauge takes it as its maximum when it arrives.
+        qint64 tamanho = -1;
+        const bool existe = origem_.baixa(nome, QDir(caminhoImagens).filePath(nome), -1,
+                                          [&](qint64 recebidos, qint64 total) {
+                                              if (total > 0 && total != tamanho) {
+                                                  tamanho = total;
+                                                  progresso_.maximo(NaEscala(total, total));
+                                              }
+                                              progresso_.posicao(NaEscala(recebidos, std::max(tamanho, recebidos)));
+                                              return !interrompido();
+                                          });
+        // Listed but no file (a folder, or gone since the listing): nothing to fetch.
+        if (!existe)
+            continue;
         // Recorded only now that the whole archive is in the photo folder.
         registro.registra(nome);
         ++resultado.baixados;

@@ -80,7 +80,8 @@ CURL* ClienteFtp::sessao()
     if (curl_)
         return curl_;
     curl_ = curl_easy_init();
-    if (!curl_)
+    multi_ = curl_multi_init();
+    if (!curl_ || !multi_)
         throw ErroOrigemArquivos(QStringLiteral("Falha na conexão com o servidor FTP: sem memória"));
     const int limite = conta_.tempoLimiteSegundos > 0 ? conta_.tempoLimiteSegundos : 30;
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
@@ -125,9 +126,45 @@ void ClienteFtp::preparaPedido(const QString& nome)
     erro_[0] = '\0';
 }
 
+int ClienteFtp::realiza()
+{
+    // libcurl 7.88 can leave a request waiting for a wake-up that never comes when the server
+    // answers PASV/EPSV at once (a near server): the data connection then starts only when its
+    // one-second poll runs out, a second per file. So the request is driven here, and a pass
+    // that leaves nothing to wait on is run once more at once instead of sleeping.
+    curl_multi_add_handle(multi_, curl_);
+    int ativos = 1;
+    CURLMcode estado = CURLM_OK;
+    while (estado == CURLM_OK && ativos > 0) {
+        estado = curl_multi_perform(multi_, &ativos);
+        if (estado != CURLM_OK || ativos == 0)
+            break;
+        int prontos = 0;
+        estado = curl_multi_poll(multi_, nullptr, 0, 0, &prontos);
+        if (estado != CURLM_OK || prontos > 0)
+            continue;
+        estado = curl_multi_perform(multi_, &ativos);
+        if (estado != CURLM_OK || ativos == 0)
+            break;
+        long espera = -1;
+        curl_multi_timeout(multi_, &espera);
+        if (espera < 0 || espera > 1000)
+            espera = 1000;
+        estado = curl_multi_poll(multi_, nullptr, 0, int(espera), nullptr);
+    }
+    CURLcode resultado = estado == CURLM_OK ? CURLE_OK : CURLE_OUT_OF_MEMORY;
+    int restantes = 0;
+    while (CURLMsg* mensagem = curl_multi_info_read(multi_, &restantes)) {
+        if (mensagem->msg == CURLMSG_DONE && mensagem->easy_handle == curl_)
+            resultado = mensagem->data.result;
+    }
+    curl_multi_remove_handle(multi_, curl_);
+    return resultado;
+}
+
 void ClienteFtp::executa(const QString& oQue)
 {
-    falhou(curl_easy_perform(curl_), oQue);
+    falhou(realiza(), oQue);
 }
 
 void ClienteFtp::falhou(int codigo, const QString& oQue)
@@ -135,7 +172,12 @@ void ClienteFtp::falhou(int codigo, const QString& oQue)
     const auto resultado = CURLcode(codigo);
     if (resultado == CURLE_OK)
         return;
-    const QString detalhe = erro_[0] ? QString::fromUtf8(erro_) : QString::fromUtf8(curl_easy_strerror(resultado));
+    QString detalhe = erro_[0] ? QString::fromUtf8(erro_) : QString::fromUtf8(curl_easy_strerror(resultado));
+    // The TLS refusals in words the shop can pass on; nothing was sent in clear before them.
+    if (resultado == CURLE_USE_SSL_FAILED)
+        detalhe = QStringLiteral("o servidor não oferece TLS, exigido pela configuração (ftp/tls)");
+    else if (resultado == CURLE_PEER_FAILED_VERIFICATION)
+        detalhe = QStringLiteral("certificado do servidor não reconhecido (ftp/certificadosCa): ") + detalhe;
     // A broken session is not reused: the next request connects again.
     encerra();
     throw ErroOrigemArquivos(QStringLiteral("Falha no servidor FTP (%1): %2").arg(oQue, detalhe.trimmed()));
@@ -171,7 +213,7 @@ qint64 ClienteFtp::tamanho(const QString& nome)
 {
     preparaPedido(nome);
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    const CURLcode resultado = curl_easy_perform(curl_);
+    const auto resultado = CURLcode(realiza());
     if (resultado == CURLE_REMOTE_FILE_NOT_FOUND || resultado == CURLE_FTP_COULDNT_RETR_FILE)
         return -1;
     falhou(resultado, QStringLiteral("tamanho de ") + nome);
@@ -180,9 +222,11 @@ qint64 ClienteFtp::tamanho(const QString& nome)
     return qint64(bytes);
 }
 
-void ClienteFtp::transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+bool ClienteFtp::transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
                            const ProgressoBytes& progresso)
 {
+    // No SIZE of our own: libcurl asks it before RETR, passes it to the progress as the total
+    // and fails a transfer that ends short of it.
     preparaPedido(nome);
     Escrita escrita{&escreve};
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &EscreveDados);
@@ -190,20 +234,28 @@ void ClienteFtp::transfere(const QString& nome, const std::function<bool(const c
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &InformaProgresso);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &progresso);
-    const CURLcode resultado = curl_easy_perform(curl_);
+    const auto resultado = CURLcode(realiza());
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L);
     // Stopped from this side (the writer or the progress said so): the caller knows why.
     if (resultado == CURLE_ABORTED_BY_CALLBACK || resultado == CURLE_WRITE_ERROR) {
         encerra();
-        return;
+        return true;
     }
+    // Refused by RETR (550): the control connection is fine and stays for the next file.
+    if (resultado == CURLE_REMOTE_FILE_NOT_FOUND)
+        return false;
     falhou(resultado, QStringLiteral("download de ") + nome);
+    return true;
 }
 
 void ClienteFtp::encerra()
 {
+    // The multi handle keeps the connection: its clean-up sends QUIT on a live one and closes it.
+    if (multi_) {
+        curl_multi_cleanup(multi_);
+        multi_ = nullptr;
+    }
     if (curl_) {
-        // Sends QUIT on a live control connection and closes it.
         curl_easy_cleanup(curl_);
         curl_ = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "sync/OrigemArquivos.h"
 
 typedef void CURL;
+typedef void CURLM;
 
 // An FTP session through libcurl: passive mode, one control connection kept for the whole
 // session, TLS as the account asks (used when offered, required or forbidden), every wait
@@ -22,12 +23,14 @@ public:
     void encerra() override;
 
 protected:
-    void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+    bool transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
                    const ProgressoBytes& progresso) override;
 
 private:
     CURL* sessao();
     void preparaPedido(const QString& nome);
+    // curl_easy_perform through the session's own multi handle (see the .cpp); a CURLcode.
+    int realiza();
     void executa(const QString& oQue);
     // Throws the failure of a request (a CURLcode) and drops the session; nothing when it worked.
     void falhou(int codigo, const QString& oQue);
@@ -35,5 +38,7 @@ private:
     ContaArquivos conta_;
     QString pasta_;
     CURL* curl_ = nullptr;
+    // Holds the control connection between requests.
+    CURLM* multi_ = nullptr;
     char erro_[256] = {};
 };

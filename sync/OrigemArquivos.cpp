@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -45,12 +46,14 @@ public:
     void encerra() override { pasta_.clear(); }
 
 protected:
-    void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+    bool transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
                    const ProgressoBytes& progresso) override
     {
         QFile origem(caminho(nome));
+        if (!QFileInfo(origem).isFile())
+            return false;
         if (!origem.open(QIODevice::ReadOnly))
-            throw ErroOrigemArquivos(QStringLiteral("Arquivo não localizado: ") + origem.fileName());
+            throw ErroOrigemArquivos(QStringLiteral("Falha na leitura de ") + origem.fileName());
         const qint64 total = origem.size();
         QByteArray bloco(1 << 20, Qt::Uninitialized);
         qint64 lidos = 0;
@@ -61,11 +64,12 @@ protected:
             if (n == 0)
                 break;
             if (!escreve(bloco.constData(), n))
-                return;
+                return true;
             lidos += n;
             if (progresso && !progresso(lidos, total))
-                return;
+                return true;
         }
+        return true;
     }
 
 private:
@@ -82,7 +86,7 @@ ErroOrigemArquivos FalhaGravacao(const QString& caminho)
 
 } // namespace
 
-void OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 esperado,
+bool OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 esperado,
                            const ProgressoBytes& progresso)
 {
     // A fixed temporary name: what an interrupted run left is simply overwritten next time.
@@ -92,14 +96,17 @@ void OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 e
         throw FalhaGravacao(parcial);
     bool gravou = true;
     bool interrompido = false;
+    qint64 anunciado = 0;
+    bool existe = false;
     try {
-        transfere(
+        existe = transfere(
             nome,
             [&](const char* dados, qint64 n) {
                 gravou = saida.write(dados, n) == n;
                 return gravou;
             },
             [&](qint64 recebidos, qint64 total) {
+                anunciado = std::max(anunciado, total);
                 interrompido = progresso && !progresso(recebidos, total);
                 return !interrompido;
             });
@@ -108,6 +115,13 @@ void OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 e
         QFile::remove(parcial);
         throw;
     }
+    if (!existe) {
+        saida.close();
+        QFile::remove(parcial);
+        return false;
+    }
+    if (esperado < 0 && anunciado > 0)
+        esperado = anunciado;
     const bool fechou = saida.flush() && gravou;
     const qint64 recebidos = saida.size();
     saida.close();
@@ -127,6 +141,7 @@ void OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 e
         QFile::remove(parcial);
         throw FalhaGravacao(destino);
     }
+    return true;
 }
 
 ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)

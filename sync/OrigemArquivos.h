@@ -41,13 +41,16 @@ public:
     virtual void encerra() = 0;
 
     // Fetches a file to `destino`: written under a temporary name beside it and renamed only
-    // when it arrived whole (`esperado` bytes when known, -1 otherwise), so `destino` is
-    // either the complete file or untouched.
-    void baixa(const QString& nome, const QString& destino, qint64 esperado, const ProgressoBytes& progresso);
+    // when it arrived whole, so `destino` is either the complete file or untouched. Whole means
+    // `esperado` bytes, or with -1 the total the source announced for the transfer (if any).
+    // False when the source has no such file (a folder, or gone since the listing).
+    bool baixa(const QString& nome, const QString& destino, qint64 esperado, const ProgressoBytes& progresso);
 
 protected:
-    // Writes the file's bytes through `escreve`, which returns false to stop.
-    virtual void transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
+    // Writes the file's bytes through `escreve`, which returns false to stop; `progresso`
+    // gets the total when the source knows it. False, with nothing written, when there is no
+    // such file.
+    virtual bool transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
                            const ProgressoBytes& progresso) = 0;
 };
 

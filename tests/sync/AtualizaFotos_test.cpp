@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString Sucesso = QStringLiteral("Atualização das imagens executada com sucesso");
@@ -69,8 +71,10 @@ protected:
 
 TEST_F(AtualizaFotosFtp, FetchesRecordsUnpacksAndDeletesWithTheStatusTexts)
 {
-    pasta.grava(QStringLiteral("lote1.zip"), Zip({{QStringLiteral("A1.JPG"), "foto a1"}, {QStringLiteral("A2.JPG"), "foto a2"}}));
-    pasta.grava(QStringLiteral("LOTE2.ZIP"), Zip({{QStringLiteral("B1.JPG"), "foto b1"}}));
+    const QByteArray lote1 = Zip({{QStringLiteral("A1.JPG"), "foto a1"}, {QStringLiteral("A2.JPG"), "foto a2"}});
+    const QByteArray lote2 = Zip({{QStringLiteral("B1.JPG"), "foto b1 maior"}});
+    pasta.grava(QStringLiteral("lote1.zip"), lote1);
+    pasta.grava(QStringLiteral("LOTE2.ZIP"), lote2);
     pasta.grava(QStringLiteral("leiame.txt"), "não é foto");
 
     const ResultadoAtualizaFotos r = executa();
@@ -79,7 +83,7 @@ TEST_F(AtualizaFotosFtp, FetchesRecordsUnpacksAndDeletesWithTheStatusTexts)
     EXPECT_EQ(registrados(), (QStringList{QStringLiteral("LOTE2.ZIP"), QStringLiteral("lote1.zip")}));
     EXPECT_EQ(arquivosLocais(), (QStringList{QStringLiteral("A1.JPG"), QStringLiteral("A2.JPG"), QStringLiteral("B1.JPG")}))
         << "the archives are deleted after unpacking";
-    EXPECT_EQ(leFoto(QStringLiteral("B1.JPG")), QByteArray("foto b1"));
+    EXPECT_EQ(leFoto(QStringLiteral("B1.JPG")), QByteArray("foto b1 maior"));
     EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
 
     QStringList rotulos = progresso.rotulos;
@@ -89,7 +93,11 @@ TEST_F(AtualizaFotosFtp, FetchesRecordsUnpacksAndDeletesWithTheStatusTexts)
                                     QStringLiteral("Download OK"), QStringLiteral("Atualizando: 0/2"),
                                     QStringLiteral("Atualizando: 1/2"), QStringLiteral("Deletando: 0/2"),
                                     QStringLiteral("Deletando: 1/2"), QStringLiteral("Atualização OK")}));
-    EXPECT_FALSE(progresso.posicoes.isEmpty());
+    QList<int> maximos = progresso.maximos.mid(0, 2);
+    std::sort(maximos.begin(), maximos.end());
+    EXPECT_EQ(maximos, (QList<int>{int(lote2.size()), int(lote1.size())}))
+        << "the gauge spans each archive's bytes, announced by its transfer";
+    EXPECT_TRUE(progresso.posicoes.contains(int(lote1.size())));
 
     // Nothing new: nothing fetched, the unpack pass finds nothing, the run still succeeds.
     QFile::remove(imagens() + QStringLiteral("A1.JPG"));

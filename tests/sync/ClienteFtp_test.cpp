@@ -1,7 +1,9 @@
 #include "sync/ClienteFtp.h"
 #include "tests/sync/PastaFtpTeste.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -78,16 +80,22 @@ TEST(ClienteFtp, ListsSizesAndFetchesInPassiveModeReportingBytes)
     EXPECT_EQ(ftp.tamanho(QStringLiteral("não existe.zip")), -1);
 
     QTemporaryDir destino;
+    EXPECT_FALSE(ftp.baixa(QStringLiteral("não existe.zip"), destino.filePath(QStringLiteral("x.zip")), -1, {}));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files), QStringList()) << "nothing is left of a missing file";
+    // The size is not given: the transfer announces it.
     QList<qint64> recebidos;
-    ftp.baixa(QStringLiteral("grande.zip"), destino.filePath(QStringLiteral("grande.zip")), grande.size(),
-              [&](qint64 bytes, qint64) {
-                  recebidos << bytes;
-                  return true;
-              });
+    QSet<qint64> totais;
+    EXPECT_TRUE(ftp.baixa(QStringLiteral("grande.zip"), destino.filePath(QStringLiteral("grande.zip")), -1,
+                          [&](qint64 bytes, qint64 total) {
+                              recebidos << bytes;
+                              totais << total;
+                              return true;
+                          }));
     EXPECT_EQ(Le(destino.filePath(QStringLiteral("grande.zip"))), grande);
     ASSERT_GE(recebidos.size(), 2) << "the progress moves during the transfer, not only at its end";
     EXPECT_TRUE(std::is_sorted(recebidos.begin(), recebidos.end()));
     EXPECT_EQ(recebidos.last(), grande.size());
+    EXPECT_EQ(totais, QSet<qint64>{grande.size()});
     ftp.baixa(QStringLiteral("com espaço.txt"), destino.filePath(QStringLiteral("b.txt")), 1, {});
     EXPECT_EQ(Le(destino.filePath(QStringLiteral("b.txt"))), QByteArray("x"));
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("grande.zip.parcial"))));
@@ -172,17 +180,75 @@ TEST(ClienteFtp, FailuresNameTheCauseAndNeverThePassword)
     EXPECT_FALSE(log.texto().contains(senhaErrada));
 }
 
-TEST(ClienteFtp, TlsForbiddenOrWhenOfferedWorksWithAServerWithoutIt)
+TEST(ClienteFtp, TlsIsUsedAsTheSettingAsksAgainstServersWithAndWithoutIt)
+{
+    // The TLS listener refuses the account before AUTH TLS and any transfer before PROT P, so
+    // a file that arrives from it came over an encrypted control and data connection.
+    PastaFtpTeste pasta;
+    const QByteArray conteudo = Conteudo(1024 * 1024 + 3);
+    pasta.grava(QStringLiteral("a.zip"), conteudo);
+    const QString prefixo = QStringLiteral("Falha no servidor FTP (acesso à pasta %1): ").arg(pasta.nome());
+    const QString semTls = prefixo + QStringLiteral("o servidor não oferece TLS, exigido pela configuração (ftp/tls)");
+    const QString certificado = prefixo + QStringLiteral("certificado do servidor não reconhecido (ftp/certificadosCa): ");
+    using Tls = Configuracoes::TlsFtp;
+    struct Caso
+    {
+        const char* descricao;
+        bool servidorTls;
+        Tls modo;
+        bool comAutoridade;
+        QString falha; // empty: works; otherwise the start of the message
+    };
+    const Caso casos[] = {
+        {"plain server, TLS when offered", false, Tls::QuandoOferecido, true, {}},
+        {"plain server, TLS forbidden", false, Tls::Proibido, true, {}},
+        {"plain server, TLS required", false, Tls::Exigido, true, semTls},
+        {"TLS server, TLS when offered", true, Tls::QuandoOferecido, true, {}},
+        {"TLS server, TLS required", true, Tls::Exigido, true, {}},
+        {"TLS server, TLS forbidden", true, Tls::Proibido, true, prefixo},
+        {"TLS server with an unknown certificate, when offered", true, Tls::QuandoOferecido, false, certificado},
+        {"TLS server with an unknown certificate, required", true, Tls::Exigido, false, certificado},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        ContaArquivos conta = caso.servidorTls ? PastaFtpTeste::contaTls() : PastaFtpTeste::conta();
+        conta.tls = caso.modo;
+        if (!caso.comAutoridade)
+            conta.certificadosCa.clear();
+        ClienteFtp ftp(conta);
+        QTemporaryDir destino;
+        try {
+            ftp.abrePasta(pasta.nome());
+            EXPECT_EQ(ftp.lista(), QStringList{QStringLiteral("a.zip")});
+            EXPECT_TRUE(ftp.baixa(QStringLiteral("a.zip"), destino.filePath(QStringLiteral("a.zip")), -1, {}));
+            EXPECT_EQ(Le(destino.filePath(QStringLiteral("a.zip"))), conteudo);
+            EXPECT_TRUE(caso.falha.isEmpty()) << "expected a failure";
+        } catch (const ErroOrigemArquivos& e) {
+            EXPECT_FALSE(caso.falha.isEmpty()) << e.what();
+            EXPECT_TRUE(e.mensagem().startsWith(caso.falha)) << e.what();
+            EXPECT_FALSE(e.mensagem().contains(conta.senha));
+        }
+    }
+}
+
+TEST(ClienteFtp, TlsRequiredOfAServerWithoutItStopsBeforeTheAccountIsSent)
 {
     PastaFtpTeste pasta;
-    pasta.grava(QStringLiteral("a.zip"), "abc");
-    for (const auto modo : {Configuracoes::TlsFtp::Proibido, Configuracoes::TlsFtp::QuandoOferecido}) {
+    const QString marca = QUuid::createUuid().toString(QUuid::Id128);
+    const QString semTls = QStringLiteral("sem-tls-") + marca;
+    const QString emClaro = QStringLiteral("em-claro-") + marca;
+    for (const auto& [usuario, modo] : {std::pair{semTls, Configuracoes::TlsFtp::Exigido},
+                                        std::pair{emClaro, Configuracoes::TlsFtp::Proibido}}) {
         ContaArquivos conta = PastaFtpTeste::conta();
+        conta.usuario = usuario;
         conta.tls = modo;
-        ClienteFtp ftp(conta);
-        ftp.abrePasta(pasta.nome());
-        EXPECT_EQ(ftp.lista(), QStringList{QStringLiteral("a.zip")});
+        ClienteFtp cliente(conta);
+        EXPECT_THROW(cliente.abrePasta(pasta.nome()), ErroOrigemArquivos);
     }
+    const QString log = PastaFtpTeste::logDoServidor();
+    // The plain attempt shows that the peer logs the user a client sends.
+    EXPECT_TRUE(log.contains(QStringLiteral("<- USER ") + emClaro));
+    EXPECT_FALSE(log.contains(semTls)) << "neither user nor password goes out when TLS is required and not offered";
 }
 
 } // namespace

@@ -45,6 +45,25 @@ public:
         return c;
     }
 
+    // The same account on the rig's TLS-only listener, which refuses the account before AUTH
+    // TLS and any transfer before PROT P, with the rig's authority to check its certificate.
+    static ContaArquivos contaTls()
+    {
+        const Rig& rig = Rig::instancia();
+        ContaArquivos c = conta();
+        c.porta = rig.valor(QStringLiteral("FTP_TLS_PORT")).toInt();
+        c.certificadosCa = rig.valor(QStringLiteral("FTP_CA_CERT"));
+        return c;
+    }
+
+    // What the peer logged so far: every command it received (a password as asterisks).
+    static QString logDoServidor()
+    {
+        QFile f(Rig::instancia().valor(QStringLiteral("FTP_LOG")));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
 private:
     QString nome_;
     QString raiz_;
