@@ -465,7 +465,9 @@ void TIncAltPedVendas::montaTela()
     btIncluiPedido = new QPushButton(QStringLiteral("Salvar"), this);
     BTExcluirItem = new QPushButton(QStringLiteral("Excluir Ítem"), this);
     btAtuPre = new QPushButton(QStringLiteral("Atualizar Preços"), this);
-    btAtuPre->setStyleSheet(QStringLiteral("font-weight: bold; color: #5587B9;"));
+    // The own colour would hide that the button is off while the screen is held.
+    btAtuPre->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: #5587B9; }"
+                                           " QPushButton:disabled { color: palette(mid); }"));
     lbCtrlS = new ParAtalho(QStringLiteral("Ctrl + S "), QStringLiteral(" Salvar"), this);
     lbCtrlI = new ParAtalho(QStringLiteral("Crtl + I  "), QStringLiteral(" Incluir Ítem"), this);
     lbCtrlE = new ParAtalho(QStringLiteral("Crtl + E "), QStringLiteral(" Excluir Ítem"), this);
