@@ -45,6 +45,7 @@ constexpr Definicao definicoes[] = {
     {Chave::SmtpTempoLimiteSegundos, "email/tempoLimiteSegundos", "30"},
     {Chave::EmailTransporte, "email/transporte", "smtp"},
     {Chave::EmailPastaSaida, "email/pastaSaida", ""},
+    {Chave::ContatoDocumentos, "documentos/contato", "vendas@corvanta.com.br"},
 };
 
 constexpr bool tabelaNaOrdemDasChaves()
@@ -186,3 +187,4 @@ bool Configuracoes::emailEmArquivo() const
 }
 
 QString Configuracoes::emailPastaSaida() const { return texto(Chave::EmailPastaSaida).trimmed(); }
+QString Configuracoes::contatoDocumentos() const { return texto(Chave::ContatoDocumentos).trimmed(); }

@@ -75,6 +75,8 @@ public:
     bool emailEmArquivo() const;
     // The outbox folder as written in the file; empty means "CaixaSaida" beside the program.
     QString emailPastaSaida() const;
+    // The contact address written into the document information of every order PDF.
+    QString contatoDocumentos() const;
 
     enum class Chave {
         SenhaBancoLocal,
@@ -103,6 +105,7 @@ public:
         SmtpTempoLimiteSegundos,
         EmailTransporte,
         EmailPastaSaida,
+        ContatoDocumentos,
         Quantidade
     };
     // The key of a setting inside the file ("grupo/nome").

@@ -165,6 +165,19 @@ QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
     return v;
 }
 
+// Where the server's block stopped: Concluida once every check passed and its rows are written.
+enum EtapaServidor { Concluida = 0, Cliente, Versao, Data, Duplicado, Cabecalho, Acesso, Contadores };
+
+struct RespostaServidor
+{
+    int etapa = Cliente;
+    bool erro = false; // stopped by a database error, not by a check
+    QString razao;     // the shop's CL_RAZAO
+    QDateTime data;    // the server's time of this upload
+    int numeroDuplicado = 0;
+    QString razaoDuplicado;
+};
+
 class Envio
 {
 public:
@@ -179,10 +192,13 @@ private:
     using Situacao = ResultadoEnvioPedido::Situacao;
 
     ResultadoEnvioPedido sai(Situacao s) { resultado_.situacao = s; return resultado_; }
+    ResultadoEnvioPedido para(Situacao s, const QStringList& mensagens);
     bool leCabecalho();
-    std::optional<Situacao> verificaServidor();
+    bool iniciaServidor();
+    RespostaServidor verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem);
+    std::optional<ResultadoEnvioPedido> paradaNasVerificacoes(const RespostaServidor& r);
     void gravaTudo();
-    int gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem);
+    void leItens();
     void insereItens();
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
@@ -197,6 +213,7 @@ private:
     ResultadoEnvioPedido resultado_;
     Linha pedido_;
     Linha pagamento_;
+    std::vector<Linha> itens_;
     QDateTime dataServidor_;
 };
 
@@ -275,13 +292,20 @@ QString Envio::prazos(const char* quantidade, const char* prefixo) const
     return TextoPrazos(dias);
 }
 
-// The checks already run in the upload's server transaction: on a distant server each read
-// in a transaction of its own would pay for its start and commit as well.
-std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
+ResultadoEnvioPedido Envio::para(Situacao situacao, const QStringList& mensagens)
 {
-    // Starting the transaction attaches to the location in use; only when that cannot be reached
-    // does the probe run, falling back to the alternate location. Probing a location that works
-    // would cost five round trips more.
+    c_.ConsultaServidor.fecha();
+    desfazAmbas();
+    for (const QString& mensagem : mensagens)
+        m_.informacao(mensagem);
+    return sai(situacao);
+}
+
+// Starting the transaction attaches to the location in use; only when that cannot be reached does
+// the probe run, falling back to the alternate location. Probing a location that works would cost
+// five round trips more.
+bool Envio::iniciaServidor()
+{
     if (!c_.TransacaoServidor.ativa()) {
         try {
             c_.TransacaoServidor.inicia();
@@ -289,64 +313,22 @@ std::optional<ResultadoEnvioPedido::Situacao> Envio::verificaServidor()
             VerificaServidor(c_);
         }
     }
-    fb::Comando& q = c_.ConsultaServidor;
-    const auto para = [&](Situacao situacao, const QStringList& mensagens) {
-        q.fecha();
-        desfazAmbas();
-        for (const QString& mensagem : mensagens)
-            m_.informacao(mensagem);
-        return situacao;
-    };
     try {
         if (!c_.TransacaoServidor.ativa())
             c_.TransacaoServidor.inicia();
-        q.limpa();
-        q.adiciona("SELECT CL_SEQCLI as Cliente, CL_RAZAO, Senha");
-        q.adiciona("  FROM CADCLI");
-        q.adiciona(" WHERE CL_SEQCLI = :Cliente and SENHA = :Senha");
-        q.parametro("Cliente", e_.codCliente);
-        q.parametro("Senha", e_.senhaUsuario);
-        q.abre(c_.TransacaoServidor);
-        const bool achou = !q.fim();
-        if (achou)
-            resultado_.razaoCliente = q.campo("CL_RAZAO").texto();
-        q.fecha();
-        if (!achou)
-            return para(Situacao::Recusado, {QStringLiteral("Usuário ou Senha não localizado"), Suporte});
+        return true;
     } catch (const fb::ErroBanco&) {
-        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
+        return false;
     }
-
-    try {
-        q.limpa();
-        q.adiciona("SELECT CT_VERSAO_CLI");
-        q.adiciona("  FROM CONTROLE");
-        q.abre(c_.TransacaoServidor);
-        const QString versao = q.fim() ? QString() : q.campo(0).texto().trimmed();
-        q.fecha();
-        if (!versao.isEmpty() && versao != e_.versao)
-            return para(Situacao::Recusado,
-                        {QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização.")});
-    } catch (const fb::ErroBanco&) {
-        return para(Situacao::Falhou, {QStringLiteral("Atualização do Pedido não concluída"), Suporte});
-    }
-
-    try {
-        q.limpa();
-        q.adiciona("SELECT current_timestamp as Data from rdb$database");
-        q.abre(c_.TransacaoServidor);
-        dataServidor_ = q.campo(0).dataHora();
-        q.fecha();
-    } catch (const fb::ErroBanco&) {
-        return para(Situacao::Falhou, {QStringLiteral("Verificação da Data de Atualização não concluída"), Suporte});
-    }
-    return std::nullopt;
 }
 
-// The header, the access row and the counters in one EXECUTE BLOCK: one round trip where three
-// statements would each pay a prepare and an execute. ETAPA tells which of them failed, so each
-// keeps its own message; the caller then rolls the whole transaction back.
-int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedido, const QVariant& geradorItem)
+// The server's checks (the shop's password, the mandatory version, the server's time, the
+// duplicate) and its closing rows (header, access row, counters) in one EXECUTE BLOCK: on a
+// distant server each statement would pay a prepare and an execute, and a read in a round trip
+// of its own. ETAPA tells where it stopped and ERRO whether a database error stopped it, so each
+// step keeps its own message; the caller then rolls the whole transaction back. With `grava`
+// false only the checks run. The lines follow in blocks of their own.
+RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem)
 {
     const bool clienteNovo = pedido_.value("CN").toString().trimmed() == QLatin1String("T");
     QStringList colunas = {"PD_NUMPED", "PD_DESPED", "TIPO", "PD_CODCLI", "PD_VLRTOT", "PD_DATPED", "PD_CODVEN",
@@ -362,7 +344,14 @@ int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedid
 
     const QStringList colunasAcesso = {"CLIENTE", "DATA", "QTDE_PEDIDOS", "VERSAO", "OBS", "NOME_COMPUTADOR",
                                        "REPRESENTANTE", "V_PRODUTOS", "TIPO"};
-    QStringList entrada;
+    QStringList entrada = {
+        QStringLiteral("K_CLIENTE TYPE OF COLUMN CADCLI.CL_SEQCLI=:K_CLIENTE"),
+        QStringLiteral("K_SENHA TYPE OF COLUMN CADCLI.SENHA=:K_SENHA"),
+        QStringLiteral("K_VERSAO VARCHAR(255)=:K_VERSAO"),
+        QStringLiteral("K_PEDIDO_REP TYPE OF COLUMN CADPED_REP.PEDIDO_REP=:K_PEDIDO_REP"),
+        QStringLiteral("K_NOME TYPE OF COLUMN CADPED_REP.NOME_COMPUTADOR=:K_NOME"),
+        QStringLiteral("K_GRAVA SMALLINT=:K_GRAVA"),
+    };
     QStringList cabecalho;
     QStringList acesso;
     const auto declara = [&](const QString& prefixo, const char* tabela, const QString& coluna) {
@@ -371,22 +360,44 @@ int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedid
                        + QStringLiteral("=:") + nome;
         return QStringLiteral(":\"") + nome + QLatin1Char('"');
     };
+    // The sent-at values are the server's time, taken inside the block in whole seconds.
+    const QString enviado = QStringLiteral(":\"ENVIADO\"");
     for (const QString& coluna : colunas)
-        cabecalho << declara(QStringLiteral("H_"), "CADPED_REP", coluna);
+        cabecalho << (coluna == QLatin1String("PD_ENVIADO") ? enviado : declara(QStringLiteral("H_"), "CADPED_REP", coluna));
     for (const QString& coluna : colunasAcesso)
-        acesso << declara(QStringLiteral("V_"), "CADVEN_ACESSO", coluna);
+        acesso << (coluna == QLatin1String("DATA") ? enviado : declara(QStringLiteral("V_"), "CADVEN_ACESSO", coluna));
     const QString pedidoSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_SRV"));
     const QString itemSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_ITEM_SRV"));
     const QString seqCli = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("CL_SEQCLI"));
 
     fb::Comando& q = c_.ConsultaServidor;
-    q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")RETURNS(ETAPA INTEGER)AS\nBEGIN\n")
-                + QStringLiteral("ETAPA=1;\nINSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
-                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA=2;\nINSERT INTO CADVEN_ACESSO (")
+    q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(','))
+                + QStringLiteral(")RETURNS(ETAPA INTEGER, ERRO SMALLINT, RAZAO TYPE OF COLUMN CADCLI.CL_RAZAO, DATA TIMESTAMP,"
+                                 " NUMERO_DUPLICADO TYPE OF COLUMN CADPED_REP.PD_NUMPED,"
+                                 " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO)AS\n"
+                                 "DECLARE ACHOU SMALLINT = 0;\n"
+                                 "DECLARE VERSAO TYPE OF COLUMN CONTROLE.CT_VERSAO_CLI;\n"
+                                 "DECLARE ENVIADO TIMESTAMP;\n"
+                                 "BEGIN\nERRO = 0;\nETAPA = 1;\n"
+                                 "SELECT 1, CL_RAZAO FROM CADCLI WHERE CL_SEQCLI = :\"K_CLIENTE\" AND SENHA = :\"K_SENHA\""
+                                 " INTO :\"ACHOU\", :\"RAZAO\";\n"
+                                 "IF (:\"ACHOU\" = 0) THEN BEGIN SUSPEND; EXIT; END\nETAPA = 2;\n"
+                                 "SELECT FIRST 1 CT_VERSAO_CLI FROM CONTROLE INTO :\"VERSAO\";\n"
+                                 "IF (TRIM(:\"VERSAO\") <> '' AND TRIM(:\"VERSAO\") <> COALESCE(:\"K_VERSAO\", '')) THEN BEGIN SUSPEND; EXIT; END\n"
+                                 "ETAPA = 3;\nDATA = CURRENT_TIMESTAMP;\n"
+                                 "ENVIADO = DATEADD(-EXTRACT(MILLISECOND FROM :\"DATA\") MILLISECOND TO :\"DATA\");\n"
+                                 "ETAPA = 4;\n"
+                                 "SELECT FIRST 1 p.PD_NUMPED, c.CL_RAZAO FROM CADPED_REP p LEFT JOIN CADCLI c ON c.CL_SEQCLI = p.PD_CODCLI"
+                                 " WHERE p.PEDIDO_REP = :\"K_PEDIDO_REP\" AND p.NOME_COMPUTADOR = :\"K_NOME\""
+                                 " INTO :\"NUMERO_DUPLICADO\", :\"RAZAO_DUPLICADO\";\n"
+                                 "IF (:\"NUMERO_DUPLICADO\" IS NOT NULL) THEN BEGIN SUSPEND; EXIT; END\n"
+                                 "ETAPA = 5;\nIF (:\"K_GRAVA\" = 0) THEN BEGIN SUSPEND; EXIT; END\n")
+                + QStringLiteral("INSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
+                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA = 6;\nINSERT INTO CADVEN_ACESSO (")
                 + colunasAcesso.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (") + acesso.join(QStringLiteral(", "))
-                + QStringLiteral(");\nETAPA=3;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
+                + QStringLiteral(");\nETAPA = 7;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
                 + itemSrv + QStringLiteral("\n WHERE CL_SEQCLI = ") + seqCli
-                + QStringLiteral(";\nETAPA=0;\nSUSPEND;\nWHEN ANY DO SUSPEND;\nEND"));
+                + QStringLiteral(";\nETAPA = 0;\nSUSPEND;\nWHEN ANY DO BEGIN ERRO = 1; SUSPEND; END\nEND"));
     const auto parametro = [&](const char* prefixo, const QString& coluna, const QVariant& valor) {
         q.parametro(QLatin1String(prefixo) + coluna, valor);
     };
@@ -417,7 +428,6 @@ int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedid
     parametro("H_", QStringLiteral("PD_COMPLEMENTO"), flag(pedido_.value("COMPLEMENTO")));
     parametro("H_", QStringLiteral("PD_RETIRA"), flag(pedido_.value("RETIRA")));
     parametro("H_", QStringLiteral("PD_PICADO"), flag(pedido_.value("PICADO")));
-    parametro("H_", QStringLiteral("PD_ENVIADO"), segundos(quando));
     parametro("H_", QStringLiteral("PD_TIPOFRETE"), pedido_.value("TIPO_FRETE"));
     parametro("H_", QStringLiteral("PEDIDO_REP"), pedido_.value("PEDIDO_SRV"));
     parametro("H_", QStringLiteral("NOME_COMPUTADOR"), pedido_.value("NOME_COMPUTADOR"));
@@ -426,24 +436,64 @@ int Envio::gravaFechamento(const QDateTime& quando, const QVariant& geradorPedid
             parametro("H_", coluna, pedido_.value(coluna));
     }
     parametro("H_", QStringLiteral("CN"), clienteNovo ? QStringLiteral("T") : QStringLiteral("F"));
-    const QList<QVariant> valoresAcesso = {e_.codCliente, segundos(quando), 1, e_.versao,
+    // DATA is the block's own ENVIADO.
+    const QList<QVariant> valoresAcesso = {e_.codCliente, QVariant(), 1, e_.versao,
                                            QStringLiteral("Envio de Pedido - Teste 12/05/2023"), e_.nomeComputador,
                                            e_.representante, pedido_.value("V_PRODUTOS"), QStringLiteral("C")};
-    for (int i = 0; i < colunasAcesso.size(); ++i)
-        parametro("V_", colunasAcesso.at(i), valoresAcesso.at(i));
+    for (int i = 0; i < colunasAcesso.size(); ++i) {
+        if (colunasAcesso.at(i) != QLatin1String("DATA"))
+            parametro("V_", colunasAcesso.at(i), valoresAcesso.at(i));
+    }
     parametro("C_", QStringLiteral("PEDIDO_SRV"), geradorPedido);
     parametro("C_", QStringLiteral("PEDIDO_ITEM_SRV"), geradorItem);
     parametro("C_", QStringLiteral("CL_SEQCLI"), e_.codCliente);
-    // A block that returns a value is a select to the engine: its one row carries ETAPA.
+    q.parametro(QStringLiteral("K_CLIENTE"), e_.codCliente);
+    q.parametro(QStringLiteral("K_SENHA"), e_.senhaUsuario);
+    q.parametro(QStringLiteral("K_VERSAO"), e_.versao);
+    q.parametro(QStringLiteral("K_PEDIDO_REP"), pedido_.value("PEDIDO_SRV"));
+    q.parametro(QStringLiteral("K_NOME"), pedido_.value("NOME_COMPUTADOR"));
+    q.parametro(QStringLiteral("K_GRAVA"), grava ? 1 : 0);
+    // A block that returns values is a select to the engine: its one row says where it stopped.
     q.abre(c_.TransacaoServidor);
-    const int etapa = q.fim() ? 1 : q.campo(0).inteiro();
+    if (q.fim())
+        throw fb::ErroBanco(QStringLiteral("O bloco de envio não respondeu"));
+    RespostaServidor r;
+    r.etapa = q.campo(QStringLiteral("ETAPA")).inteiro();
+    r.erro = q.campo(QStringLiteral("ERRO")).inteiro() != 0;
+    r.razao = q.campo(QStringLiteral("RAZAO")).texto();
+    r.data = q.campo(QStringLiteral("DATA")).nulo() ? QDateTime() : q.campo(QStringLiteral("DATA")).dataHora();
+    r.numeroDuplicado = q.campo(QStringLiteral("NUMERO_DUPLICADO")).inteiro();
+    r.razaoDuplicado = q.campo(QStringLiteral("RAZAO_DUPLICADO")).texto();
+    q.fecha();
     q.limpa();
-    return etapa;
+    return r;
 }
 
-void Envio::insereItens()
+// The checks that stop the upload before anything is kept, in the order the user meets them.
+std::optional<ResultadoEnvioPedido> Envio::paradaNasVerificacoes(const RespostaServidor& r)
 {
-    std::vector<Linha> itens;
+    switch (r.etapa) {
+    case Cliente:
+        if (r.erro)
+            return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
+        return para(Situacao::Recusado, {QStringLiteral("Usuário ou Senha não localizado"), Suporte});
+    case Versao:
+        if (r.erro)
+            return para(Situacao::Falhou, {QStringLiteral("Atualização do Pedido não concluída"), Suporte});
+        return para(Situacao::Recusado,
+                    {QStringLiteral("Existe uma atualização obrigatória do sistema. Favor providenciar a atualização.")});
+    case Data:
+        return para(Situacao::Falhou, {QStringLiteral("Verificação da Data de Atualização não concluída"), Suporte});
+    default:
+        resultado_.razaoCliente = r.razao;
+        dataServidor_ = r.data;
+        return std::nullopt;
+    }
+}
+
+void Envio::leItens()
+{
+    itens_.clear();
     fb::Comando& q = c_.ConsultaLocal;
     q.limpa();
     q.adiciona("SELECT pi.*, p.Cod_Produto FROM PEDIDOS_ITENS pi");
@@ -452,19 +502,22 @@ void Envio::insereItens()
     q.adiciona(" WHERE pi.Pedido = :Pedido");
     q.parametro("Pedido", e_.pedido);
     for (q.abre(c_.TransacaoLocal); !q.fim(); q.proximo())
-        itens.push_back(leLinha(q));
+        itens_.push_back(leLinha(q));
     q.fecha();
+}
 
-    if (itens.empty())
+void Envio::insereItens()
+{
+    if (itens_.empty())
         return;
     // One block size for the whole order, so the server compiles one statement: the order's
     // size rounded up to a power of two, at most LinhasPorBloco.
-    const int linhas = int(std::min<std::size_t>(LinhasPorBloco, std::bit_ceil(itens.size())));
+    const int linhas = int(std::min<std::size_t>(LinhasPorBloco, std::bit_ceil(itens_.size())));
     fb::Comando bloco(c_.dbServer, blocoDeItens(linhas));
-    for (std::size_t inicio = 0; inicio < itens.size(); inicio += std::size_t(linhas)) {
+    for (std::size_t inicio = 0; inicio < itens_.size(); inicio += std::size_t(linhas)) {
         for (int l = 0; l < linhas; ++l) {
             const std::size_t n = inicio + std::size_t(l);
-            const QList<QVariant> valores = n < itens.size() ? valoresItem(itens[n], pedido_) : QList<QVariant>();
+            const QList<QVariant> valores = n < itens_.size() ? valoresItem(itens_[n], pedido_) : QList<QVariant>();
             for (int col = 0; col < int(std::size(colunasItem)); ++col) {
                 if (l == 0 || !colunasItem[col].doPedido)
                     bloco.parametro(nomeValor(l, col), valores.value(col));
@@ -476,7 +529,6 @@ void Envio::insereItens()
 
 void Envio::gravaTudo()
 {
-    const QDateTime T = dataServidor_;
     // Steps whose failure has a message of its own.
     auto etapa = [&](const QString& mensagem, const std::function<void()>& passo) {
         try {
@@ -486,8 +538,6 @@ void Envio::gravaTudo()
         }
     };
     const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
-
-    // The local steps first: the server's writes then go in as few round trips as they can.
     etapa(falhaPedido, [&] {
         fb::Comando& q = c_.ConsultaLocal2;
         q.limpa();
@@ -495,34 +545,11 @@ void Envio::gravaTudo()
         q.adiciona("   SET STATUS = :Status, ENVIADO = :Enviado");
         q.adiciona(" WHERE Pedido = :Pedido");
         q.parametro("Status", QStringLiteral("Enviado"));
-        q.parametro("Enviado", T);
+        q.parametro("Enviado", dataServidor_);
         q.parametro("Pedido", e_.pedido);
         q.executa(c_.TransacaoLocal);
     });
-    QVariant geradorPedido, geradorItem;
-    etapa(QStringLiteral("Verificação do ID do Pedido não concluída"), [&] {
-        fb::Comando& q = c_.ConsultaLocal2;
-        q.limpa();
-        q.adiciona("SELECT GEN_ID(pedido_srv,0) as Pedido, GEN_ID(pedido_Item_srv,0) as Pedido_Item");
-        q.adiciona("  FROM RDB$DATABASE");
-        q.abre(c_.TransacaoLocal);
-        geradorPedido = q.campo("PEDIDO").valor();
-        geradorItem = q.campo("PEDIDO_ITEM").valor();
-        q.fecha();
-    });
     etapa(falhaPedido, [&] { insereItens(); });
-    int etapaFalha = 0;
-    etapa(falhaPedido, [&] { etapaFalha = gravaFechamento(T, geradorPedido, geradorItem); });
-    switch (etapaFalha) {
-    case 0:
-        break;
-    case 2:
-        throw FalhaEtapa{QStringLiteral("Data de Atualização no Servidor não concluída")};
-    case 3:
-        throw FalhaEtapa{QStringLiteral("Atualização do ID do Cliente não concluída")};
-    default:
-        throw FalhaEtapa{falhaPedido};
-    }
     passa(EtapaEnvio::ServidorGravado);
 
     // Local prepared first, server committed, local committed: no order "Enviado" here that
@@ -600,35 +627,75 @@ ResultadoEnvioPedido Envio::executa()
         if (!m_.pergunta(QStringLiteral("Enviar Pedido No. ") + codPedido + QStringLiteral(" para ") + e_.empresaNome))
             return sai(Situacao::Desistiu);
     }
-    if (const auto parada = verificaServidor())
-        return sai(*parada);
+    if (!iniciaServidor())
+        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
 
-    try {
+    // The local reads cost no round trip, so they go before the server's block, which then checks
+    // and writes at once. A local failure is told in its place, after the server's checks.
+    const auto tenta = [](const std::function<void()>& passo) {
+        try {
+            passo();
+            return true;
+        } catch (const fb::ErroBanco&) {
+            return false;
+        }
+    };
+    bool lido = false;
+    tenta([&] {
         if (!c_.TransacaoLocal.ativa())
             c_.TransacaoLocal.inicia();
-        if (!leCabecalho())
-            throw FalhaEtapa{QStringLiteral("Atualização do Pedido não concluída")};
-        fb::Comando& q = c_.ConsultaServidor;
+        lido = leCabecalho();
+    });
+    QVariant geradorPedido, geradorItem;
+    const bool geradoresLidos = lido && tenta([&] {
+        fb::Comando& q = c_.ConsultaLocal2;
         q.limpa();
-        q.adiciona("SELECT p.PD_NUMPED, c.CL_RAZAO");
-        q.adiciona("  FROM CADPED_REP p");
-        q.adiciona("  LEFT JOIN CADCLI c");
-        q.adiciona("    ON c.CL_SEQCLI = p.PD_CODCLI");
-        q.adiciona(" WHERE p.PEDIDO_REP = :Pedido_Rep");
-        q.adiciona("   AND p.NOME_COMPUTADOR = :Nome_Computador");
-        q.parametro("Pedido_Rep", pedido_.value("PEDIDO_SRV"));
-        q.parametro("Nome_Computador", pedido_.value("NOME_COMPUTADOR"));
-        q.abre(c_.TransacaoServidor);
-        if (!q.fim()) {
-            const QString numero = QStringLiteral("%1").arg(q.campo("PD_NUMPED").inteiro(), 7, 10, QLatin1Char('0'));
-            const QString razao = q.campo("CL_RAZAO").texto();
-            q.fecha();
+        q.adiciona("SELECT GEN_ID(pedido_srv,0) as Pedido, GEN_ID(pedido_Item_srv,0) as Pedido_Item");
+        q.adiciona("  FROM RDB$DATABASE");
+        q.abre(c_.TransacaoLocal);
+        geradorPedido = q.campo("PEDIDO").valor();
+        geradorItem = q.campo("PEDIDO_ITEM").valor();
+        q.fecha();
+    });
+    const bool itensLidos = lido && tenta([&] { leItens(); });
+
+    RespostaServidor r;
+    try {
+        r = verificaEGrava(lido && geradoresLidos && itensLidos, geradorPedido, geradorItem);
+    } catch (const fb::ErroBanco&) {
+        // The block did not run at all: its first step failed.
+        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
+    }
+    if (auto parada = paradaNasVerificacoes(r))
+        return *parada;
+
+    const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
+    try {
+        if (!lido)
+            throw FalhaEtapa{falhaPedido};
+        if (r.etapa == Duplicado) {
+            if (r.erro)
+                throw FalhaEtapa{falhaPedido};
             desfazAmbas();
-            m_.informacao(QStringLiteral("Pedido No. ") + numero + QStringLiteral(" já enviado. Cliente: ") + razao
-                          + QStringLiteral(". Verificar na ") + e_.empresaNome);
+            m_.informacao(QStringLiteral("Pedido No. ") + QStringLiteral("%1").arg(r.numeroDuplicado, 7, 10, QLatin1Char('0'))
+                          + QStringLiteral(" já enviado. Cliente: ") + r.razaoDuplicado + QStringLiteral(". Verificar na ")
+                          + e_.empresaNome);
             return sai(Situacao::Recusado);
         }
-        q.fecha();
+        if (!geradoresLidos)
+            throw FalhaEtapa{QStringLiteral("Verificação do ID do Pedido não concluída")};
+        if (!itensLidos)
+            throw FalhaEtapa{falhaPedido};
+        switch (r.etapa) {
+        case Concluida:
+            break;
+        case Acesso:
+            throw FalhaEtapa{QStringLiteral("Data de Atualização no Servidor não concluída")};
+        case Contadores:
+            throw FalhaEtapa{QStringLiteral("Atualização do ID do Cliente não concluída")};
+        default:
+            throw FalhaEtapa{falhaPedido};
+        }
         gravaTudo();
     } catch (const FalhaEtapa& falha) {
         desfazAmbas();
@@ -637,7 +704,7 @@ ResultadoEnvioPedido Envio::executa()
         return sai(Situacao::Falhou);
     } catch (const fb::ErroBanco&) {
         desfazAmbas();
-        m_.informacao(QStringLiteral("Atualização do Pedido não concluída"));
+        m_.informacao(falhaPedido);
         m_.informacao(Suporte);
         return sai(Situacao::Falhou);
     }

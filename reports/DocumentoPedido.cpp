@@ -1,6 +1,7 @@
 #include "reports/DocumentoPedido.h"
 
 #include "data/Arquivos.h"
+#include "data/Configuracoes.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "reports/PartesRelatorio.h"
@@ -29,7 +30,8 @@ QString Exporta(const TQrpPedVenda01& documento, const QString& pasta, const QSt
 {
     const QString arquivo = QDir(pasta).filePath(relatorio::NomeArquivoSeguro(nome));
     const relatorio::InformacaoPdf informacao{QStringLiteral("Corvanta Network"),
-                                              documento.especie() + QStringLiteral(" de vendas"), EmailContatoDocumentos};
+                                              documento.especie() + QStringLiteral(" de vendas"),
+                                              Configuracoes().contatoDocumentos()};
     if (!relatorio::ExportaPdf(documento.definicao(), arquivo, informacao)) {
         mensagens().erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
         return {};

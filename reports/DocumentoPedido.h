@@ -12,8 +12,8 @@ namespace fb { class Conexao; }
 // "T", else "Cotação" when COTACAO is "T", else "Pedido".
 QString EspeciePedido(const QString& complemento, const QString& cotacao);
 
-// The maker's sales address written into every order PDF's document information.
-inline const QString EmailContatoDocumentos = QStringLiteral("vendas@corvanta.com.br");
+// Every PDF carries the contact address of the settings (documentos/contato) in its document
+// information.
 
 // The PDF of a new order, written when its screen closes: "<EmpresaNome> - <kind> No. <code> -
 // <key>.pdf" in the folder "PDF" of the program folder, made with its parents when missing

@@ -12,6 +12,9 @@
 #include "data/Texto.h"
 #include "sync/RegrasDownload.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QString Ok = QStringLiteral(" OK");
@@ -191,13 +194,27 @@ bool AcessoServidor::autentica()
 void AcessoServidor::ajustaGeradores()
 {
     passoGuardado(QStringLiteral("Atualização do ID dos Pedidos não concluída"), [this] {
-        const std::pair<QString, const QVariant*> geradores[] = {
-            {QStringLiteral("PEDIDO_SRV"), &pedidoSrv_},
-            {QStringLiteral("PEDIDO_ITEM_SRV"), &pedidoItemSrv_},
+        // An order typed here but not yet sent holds a number the server's counter has not seen.
+        // Moving the counters back to the server's value would hand that number out again, and
+        // the duplicate check would then refuse one of the two orders for good.
+        fb::Comando usados(c_.dbCorvanta, QStringLiteral(
+            "SELECT GEN_ID(PEDIDO_SRV, 0), (SELECT MAX(PEDIDO_SRV) FROM PEDIDOS),"
+            " GEN_ID(PEDIDO_ITEM_SRV, 0), (SELECT MAX(PEDIDO_ITEM_SRV) FROM PEDIDOS_ITENS) FROM RDB$DATABASE"));
+        usados.abre(c_.TransacaoLocal);
+        const auto maiorUsado = [&](int coluna) {
+            return std::max(usados.campo(coluna).inteiro64(), usados.campo(coluna + 1).inteiro64()); // null gives 0
         };
-        for (const auto& [gerador, valor] : geradores) {
+        const qint64 pedidoUsado = maiorUsado(0);
+        const qint64 itemUsado = maiorUsado(2);
+        usados.fecha();
+
+        const std::tuple<QString, const QVariant*, qint64> geradores[] = {
+            {QStringLiteral("PEDIDO_SRV"), &pedidoSrv_, pedidoUsado},
+            {QStringLiteral("PEDIDO_ITEM_SRV"), &pedidoItemSrv_, itemUsado},
+        };
+        for (const auto& [gerador, valor, usado] : geradores) {
             fb::Comando q(c_.dbCorvanta);
-            q.defineSqlLiteral(QStringLiteral("SET GENERATOR %1 TO %2").arg(gerador).arg(valorDeGerador(*valor, gerador)));
+            q.defineSqlLiteral(QStringLiteral("SET GENERATOR %1 TO %2").arg(gerador).arg(std::max(valorDeGerador(*valor, gerador), usado)));
             q.executa(c_.TransacaoLocal);
         }
     });

@@ -186,6 +186,8 @@ TEST_F(EnvioPedidoTeste, FailedStepShowsItsMessageAndLeavesBothSidesUntouched)
         QString gatilho;
         QString mensagem;
     } casos[] = {
+        {"header insert refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADPED_REP BEFORE INSERT ") + recusa,
+         QStringLiteral("Atualização do Pedido não concluída")},
         {"line insert refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADITE_REP BEFORE INSERT ") + recusa,
          QStringLiteral("Atualização do Pedido não concluída")},
         {"access log refused", true, QStringLiteral("CREATE TRIGGER T_RECUSA FOR CADVEN_ACESSO BEFORE INSERT ") + recusa,
@@ -219,6 +221,21 @@ TEST_F(EnvioPedidoTeste, FailedStepShowsItsMessageAndLeavesBothSidesUntouched)
     MensagensTeste depois;
     depois.respondePergunta(true);
     EXPECT_EQ(envia(depois).situacao, Situacao::Enviado);
+}
+
+// A password value the server cannot even compare (longer than its column) is a database error
+// of the shop's re-check, not a wrong password.
+TEST_F(EnvioPedidoTeste, DatabaseErrorInTheShopsRecheckNamesThatStep)
+{
+    entrada.senhaUsuario = QString(101, QLatin1Char('A'));
+    MensagensTeste m;
+    m.respondePergunta(true);
+    EXPECT_EQ(envia(m).situacao, Situacao::Falhou);
+    EXPECT_EQ(m.textos(), (QStringList{Pergunta, QStringLiteral("Verificação do Cliente não concluída"),
+                                       QStringLiteral("Entre em contato com o nosso suporte")}));
+    EXPECT_EQ(status(), QStringLiteral("Digitado"));
+    EXPECT_EQ(noServidor("CADPED_REP"), 0);
+    EXPECT_EQ(RecuperaEnviosInterrompidos(c), 0);
 }
 
 // Stops the upload at a point of its own, as a killed process would stop there.
@@ -294,7 +311,7 @@ TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
     m.respondePergunta(true);
     const int antes = proxy.pedacosDosClientes();
     EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
-    EXPECT_LE(proxy.pedacosDosClientes() - antes, 60);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 36);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }

@@ -89,11 +89,38 @@ TEST_F(OrderDocument, ClosingPdfIsNamedByKindInThePdfFolderWithItsDocumentInform
         EXPECT_EQ(InfoPdf(arquivo, "Title"), c.especie + " de vendas");
         EXPECT_EQ(InfoPdf(arquivo, "Creator"), "Corvanta Network");
         const QString meta = SaidaDe("pdfinfo", {"-meta", arquivo});
-        EXPECT_TRUE(meta.contains(EmailContatoDocumentos));
+        EXPECT_TRUE(meta.contains("<Iptc4xmpCore:CiEmailWork>vendas@corvanta.com.br</Iptc4xmpCore:CiEmailWork>"));
         EXPECT_TRUE(meta.contains("<rdf:li>Corvanta Network</rdf:li>"));
         EXPECT_GT(SaidaDe("pdffonts", {arquivo}).count(" yes "), 0) << "fonts are embedded";
     }
     EXPECT_TRUE(mensagens.textos().isEmpty());
+}
+
+TEST_F(OrderDocument, ContactAddressComesFromTheSettings)
+{
+    QTemporaryDir pasta;
+    const QString ini = pasta.filePath(QStringLiteral("corvanta.ini"));
+    QFile arquivo(ini);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[documentos]\ncontato=pedidos@autopecas-sul.com.br\n");
+    arquivo.close();
+    const QByteArray anterior = qgetenv("CORVANTA_CONFIG");
+    qputenv("CORVANTA_CONFIG", ini.toLocal8Bit());
+    pedido(41, "000041", {}, {{1, 2, 10.0}});
+    const QString fechamento = GeraPdfPedido(banco.conexao(), 41);
+    const QString email = GeraPdfEmailPedido(banco.conexao(), 41);
+    if (anterior.isNull())
+        qunsetenv("CORVANTA_CONFIG");
+    else
+        qputenv("CORVANTA_CONFIG", anterior);
+
+    for (const QString& pdf : {fechamento, email}) {
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString meta = SaidaDe("pdfinfo", {"-meta", pdf});
+        EXPECT_TRUE(meta.contains("<Iptc4xmpCore:CiEmailWork>pedidos@autopecas-sul.com.br</Iptc4xmpCore:CiEmailWork>"))
+            << meta.toStdString();
+        EXPECT_FALSE(meta.contains("vendas@corvanta.com.br"));
+    }
 }
 
 TEST_F(OrderDocument, RegisteredAndTypedInCustomersFillTheCustomerBlock)

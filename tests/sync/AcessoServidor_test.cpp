@@ -224,6 +224,41 @@ TEST_F(AcessoServidorTeste, NullServerOrderDoesNotFinishAndKeepsNothing)
     EXPECT_EQ(acessosNoServidor().size(), 1);
 }
 
+// Numbers already handed out here stay taken: an order typed but not sent keeps its number, and
+// a later order must not get it again.
+TEST_F(AcessoServidorTeste, OrderCountersNeverMoveBackBelowWhatThisShopAlreadyUsed)
+{
+    const struct
+    {
+        const char* caso;
+        QStringList local;
+        const char* esperado;
+    } casos[] = {
+        {"the server's counters are ahead", {}, "41|230"},
+        {"the local counters are ahead",
+         {QStringLiteral("SET GENERATOR PEDIDO_SRV TO 50"), QStringLiteral("SET GENERATOR PEDIDO_ITEM_SRV TO 300")}, "50|300"},
+        // As after an older copy of the database counters was put back.
+        {"stored orders are ahead of the counters",
+         {QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS) VALUES (1, '000001', 'Digitado')"),
+          QStringLiteral("UPDATE PEDIDOS SET PEDIDO_SRV = 60"),
+          QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, PRODUTO, QTDE, PEDIDO_SRV, PEDIDO_ITEM_SRV) VALUES (1, 101, 1, 60, 400)"),
+          QStringLiteral("SET GENERATOR PEDIDO_SRV TO 0"), QStringLiteral("SET GENERATOR PEDIDO_ITEM_SRV TO 0")},
+         "60|400"},
+    };
+    for (const auto& caso : casos) {
+        apoio::executa(local.conexao(), caso.local);
+        local.conexao().fecha();
+        mensagens.limpa();
+        EXPECT_TRUE(entra().concluido) << caso.caso;
+        EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT GEN_ID(PEDIDO_SRV, 0), GEN_ID(PEDIDO_ITEM_SRV, 0) FROM RDB$DATABASE"),
+                  QStringList{QString::fromLatin1(caso.esperado)})
+            << caso.caso;
+    }
+    // The server keeps its own value until an upload writes the local one back.
+    EXPECT_EQ(apoio::linhas(servidor.conexao(), "SELECT PEDIDO_SRV, PEDIDO_ITEM_SRV FROM CADCLI WHERE CL_SEQCLI = 1234"),
+              QStringList{"41|230"});
+}
+
 TEST_F(AcessoServidorTeste, WipeOrderEmptiesOrdersAndCatalogueAndRecordsTheBlock)
 {
     ASSERT_TRUE(entra().concluido);
