@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class DownloadInterrompido;
 class Mensagens;
 class Progresso;
 namespace fb {
@@ -50,6 +51,9 @@ public:
     // back, the user is told, and false comes back; the local tables then keep their state.
     bool executa();
 
+    // Each step names the table it rewrites in the marker before writing to it.
+    void registraEscritasEm(DownloadInterrompido& marca) { marca_ = &marca; }
+
     // The steps every variant picks its sequence from.
     enum class Passo {
         Grupos, Produtos, ProdutosFor, DescontosEPrazos, DescontosCliente, Transportadoras,
@@ -73,6 +77,8 @@ private:
     // One server query copied row by row into one local table (the step pattern).
     struct CopiaTabela
     {
+        QString tabela;              // the local table written
+        bool contagemLimitaEscrita = false; // the count bounds the rows written (else: the whole table)
         QString verificando;
         QString atualizando;
         QStringList consulta;
@@ -94,6 +100,7 @@ private:
     bool atualizacao() const { return contexto_.variante != VarianteDownload::Acesso; }
 
     void executaPasso(Passo passo);
+    void registraEscrita(const QString& tabela, int linhasNoMaximo = -1);
     void copia(const CopiaTabela& passo);
     void grupos();
     void produtos();
@@ -121,4 +128,5 @@ private:
     RegrasEmpresa regras_;
     Progresso& progresso_;
     Mensagens& mensagens_;
+    DownloadInterrompido* marca_ = nullptr;
 };
