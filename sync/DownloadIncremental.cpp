@@ -193,21 +193,21 @@ void DownloadDados::produtosForAlterados()
     p.tabela = QStringLiteral("PRODUTOS_FOR");
     p.verificando = QStringLiteral("Verificando Produtos For:");
     p.atualizando = QStringLiteral("Atualizando Produtos For:");
-    // An inner join: the filter on the product already drops every supplier code without one,
-    // and it lets the server start from the changed products (its index on ALTERACAO) instead of
-    // walking every supplier code of the catalogue, twice with the count.
+    // The changed products lead: the server walks them by its index on ALTERACAO and fetches
+    // their codes by key, instead of walking every supplier code of the catalogue (twice, with
+    // the count). The filter on FR_FORCOD drops products without a code, so the rows are the same.
     p.consulta = QStringList{
         QStringLiteral("SELECT FR_CODPRO, FR_FORCOD"),
-        QStringLiteral("  FROM PROFOR"),
-        QStringLiteral(" INNER JOIN CADPRO"),
+        QStringLiteral("  FROM CADPRO"),
+        QStringLiteral(" LEFT JOIN PROFOR"),
         QStringLiteral("   ON FR_CODPRO = PR_CODPRO"),
         filtroCodigosFornecedor(),
         QStringLiteral("   AND Produto IS NOT NULL AND ALTERACAO > :Alteracao"),
     };
     p.contagem = QStringList{
         QStringLiteral("SELECT COUNT(FR_CODPRO) as Qtde"),
-        QStringLiteral("  FROM PROFOR"),
-        QStringLiteral(" INNER JOIN CADPRO"),
+        QStringLiteral("  FROM CADPRO"),
+        QStringLiteral(" LEFT JOIN PROFOR"),
         QStringLiteral("    ON FR_CODPRO = PR_CODPRO"),
         filtroCodigosFornecedor(),
         QStringLiteral("   AND Produto IS NOT NULL AND ALTERACAO > :Alteracao"),

@@ -333,7 +333,7 @@ std::pair<double, int> piso(const QString& local, const Distribuidor& distribuid
     }
     if (completa) {
         fb::Comando leitura(servidor, QStringLiteral(
-            "SELECT FR_CODPRO, FR_FORCOD FROM PROFOR INNER JOIN CADPRO ON FR_CODPRO = PR_CODPRO")
+            "SELECT FR_CODPRO, FR_FORCOD FROM CADPRO LEFT JOIN PROFOR ON FR_CODPRO = PR_CODPRO")
             + filtroCodigosFornecedor() + QStringLiteral(" AND Produto IS NOT NULL AND ALTERACAO > :Alteracao"));
         leitura.parametro(QStringLiteral("Alteracao"), desde);
         fb::Comando apaga(banco, QStringLiteral("DELETE FROM PRODUTOS_FOR WHERE COD_PRODUTO = :P"));
