@@ -304,17 +304,62 @@ void DownloadDados::descontosEPrazos()
     copia(prazos);
 }
 
+const std::array<double, 7>& DownloadDados::descontosDoCliente()
+{
+    if (!descontosCliente_) {
+        fb::Comando cliente(servidor_, texto({
+            QStringLiteral("SELECT CL_DESCONTO01, CL_DESCONTO02, CL_DESCONTO03, CL_DESCONTO04, CL_DESCONTO05, CL_DESCONTO06, CL_DESCONTO07"),
+            QStringLiteral("  FROM CADCLI"),
+            QStringLiteral(" WHERE CL_SEQCLI = :Cliente"),
+        }));
+        cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
+        cliente.abre(transacaoServidor_);
+        std::array<double, 7> valores{};
+        for (int n = 0; n < 7; ++n)
+            valores[size_t(n)] = cliente.fim() ? 0.0 : cliente.campo(n).real();
+        cliente.fecha();
+        descontosCliente_ = valores;
+    }
+    return *descontosCliente_;
+}
+
+void DownloadDados::ligaDescontosCliente(fb::Comando& destino, int linha)
+{
+    if (regras_.excluiLinhasDoDesconto && (linha == 220 || linha == 806))
+        return;
+    const std::array<double, 7>& descontos = descontosDoCliente();
+    for (int n = 1; n <= 7; ++n) {
+        destino.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
+        destino.parametro(QStringLiteral("DESCONTO_MAX%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
+    }
+}
+
+// Every committed download leaves all products outside the spared lines with the customer's
+// discounts of that moment, so before the products are written one of them stands for all.
+bool DownloadDados::catalogoTemDescontos(const std::array<double, 7>& descontos)
+{
+    QStringList colunas;
+    for (int n = 1; n <= 7; ++n)
+        colunas << QStringLiteral("DESCONTO%1, DESCONTO_MAX%1").arg(doisDigitos(n));
+    fb::Comando q(local_, QStringLiteral("SELECT FIRST 1 ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PRODUTOS")
+                              + (regras_.excluiLinhasDoDesconto ? QStringLiteral(" WHERE NOT LINHA IN(220, 806)") : QString()));
+    q.abre(transacaoLocal_);
+    bool iguais = !q.fim();
+    for (int i = 0; iguais && i < 14; ++i)
+        iguais = !q.campo(i).nulo() && q.campo(i).real() == descontos[size_t(i / 2)];
+    q.fecha();
+    return iguais;
+}
+
 // Writes only discount columns, which no index holds, so a kill here leaves no dead index
 // entries and the step is not named in the marker.
 void DownloadDados::descontosCliente()
 {
-    fb::Comando cliente(servidor_, texto({
-        QStringLiteral("SELECT CL_DESCONTO01, CL_DESCONTO02, CL_DESCONTO03, CL_DESCONTO04, CL_DESCONTO05, CL_DESCONTO06, CL_DESCONTO07"),
-        QStringLiteral("  FROM CADCLI"),
-        QStringLiteral(" WHERE CL_SEQCLI = :Cliente"),
-    }));
-    cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
-    cliente.abre(transacaoServidor_);
+    const std::array<double, 7> descontos = descontosDoCliente();
+    // The products written today took these discounts already; unless the catalogue held other
+    // ones before, the pass over all of it would find nothing to write.
+    if (catalogoJaTinhaDescontos_)
+        return;
 
     QStringList linhas = AtribuicaoDescontosProdutos();
     if (regras_.excluiLinhasDoDesconto)
@@ -323,8 +368,7 @@ void DownloadDados::descontosCliente()
         linhas << QStringLiteral("WHERE ") + DescontosDiferentes();
     fb::Comando atualizacao(local_, texto(linhas));
     for (int n = 1; n <= 7; ++n)
-        atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), cliente.fim() ? 0.0 : cliente.campo(n - 1).real());
-    cliente.fecha();
+        atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
     atualizacao.executa(transacaoLocal_);
 }
 

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DownloadInterrompido;
 class Mensagens;
@@ -107,6 +109,12 @@ private:
     void produtosFor();
     void descontosEPrazos();
     void descontosCliente();
+    // The customer's seven discounts on the server, read once per run.
+    const std::array<double, 7>& descontosDoCliente();
+    // In the update variants a written product takes the customer's discounts at once, as the
+    // customer step would leave them, unless its line is spared by the company rules.
+    void ligaDescontosCliente(fb::Comando& destino, int linha);
+    bool catalogoTemDescontos(const std::array<double, 7>& descontos);
     void transportadoras();
     // The carriers' server read, shared by the sign-in's copy and the update's upsert.
     static CopiaTabela leituraTransportadoras();
@@ -129,4 +137,6 @@ private:
     Progresso& progresso_;
     Mensagens& mensagens_;
     DownloadInterrompido* marca_ = nullptr;
+    std::optional<std::array<double, 7>> descontosCliente_;
+    bool catalogoJaTinhaDescontos_ = false; // the update variants' products, before any was written
 };

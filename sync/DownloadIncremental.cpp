@@ -137,6 +137,10 @@ void DownloadDados::historicoPedidos()
 void DownloadDados::produtosAlterados()
 {
     const bool precos = contexto_.variante == VarianteDownload::AtualizacaoPrecos;
+    // Per-line discounts are left out: a line no longer listed must go back to the customer's
+    // discounts through the customer step's pass over the catalogue.
+    if (!regras_.descontosPorLinha)
+        catalogoJaTinhaDescontos_ = catalogoTemDescontos(descontosDoCliente());
     CopiaTabela p;
     p.tabela = QStringLiteral("PRODUTOS");
     p.verificando = QStringLiteral("Verificando Produtos:");
@@ -162,6 +166,7 @@ void DownloadDados::produtosAlterados()
         return [this, &c, precos, meses, escrita, leitura, inteira] {
             // Known by its number: updated in place; an update that finds no row makes it new.
             leitura->ligaLinhaAtual(escrita->atualiza);
+            ligaDescontosCliente(escrita->atualiza, leitura->linha());
             escrita->atualiza.executa(transacaoLocal_);
             if (escrita->atualiza.linhasAfetadas() > 0)
                 return;
@@ -170,13 +175,16 @@ void DownloadDados::produtosAlterados()
             escrita->apagaCodigo.executa(transacaoLocal_);
             if (!precos) {
                 leitura->ligaLinhaAtual(escrita->insere);
+                ligaDescontosCliente(escrita->insere, leitura->linha());
                 escrita->insere.executa(transacaoLocal_);
                 return;
             }
             inteira->parametro(QStringLiteral("PR_CODPRO"), codigo);
             inteira->abre(transacaoServidor_);
             if (!inteira->fim()) {
-                LeituraProduto(*inteira, meses, regras_, FormaProduto::PrecosInteira).ligaLinhaAtual(escrita->insere);
+                const LeituraProduto nova(*inteira, meses, regras_, FormaProduto::PrecosInteira);
+                nova.ligaLinhaAtual(escrita->insere);
+                ligaDescontosCliente(escrita->insere, nova.linha());
                 // The stock of the changed row read first, every other value from the full read.
                 escrita->insere.parametro(QStringLiteral("ESTOQUE"), leitura->estoque());
                 escrita->insere.executa(transacaoLocal_);

@@ -1,7 +1,8 @@
 // The full and price updates of a registered shop on a demo distributor (both databases opened
-// embedded, as the demo runs): with a few changed products of many, against their floor (the
-// changed rows read from the server and written locally, nothing else), and the update that
-// follows one killed in the middle of "Atualizando Produtos:".
+// embedded, as the demo runs): with a few changed products of many, against their floor (every
+// row the update's steps move, read with the same filters and written with plain prepared
+// statements, see piso), with the time of every log line, and the update that follows one killed
+// in the middle of "Atualizando Produtos:".
 //
 //   corvanta_bench_atualizacao [--produtos N] [--distribuidor ARQUIVO] [--alterados 500,5000]
 //                              [--repeticoes R] [--pasta PASTA]
@@ -272,13 +273,13 @@ std::pair<double, int> piso(const QString& local, const Distribuidor& distribuid
     const QString empresa = controle.campo(2).texto();
     controle.fecha();
     const QDateTime agora = le(servidor, ts, QStringLiteral("SELECT current_timestamp FROM rdb$database")).toDateTime();
-    le(servidor, ts, QStringLiteral("SELECT MAX(ALTERACAO) FROM CADPRO"));
     fb::Comando parametros(banco, QStringLiteral("SELECT ATUALIZACAO, QTDE_ATU_CADTRAN FROM PARAMETROS"));
     parametros.abre(tl);
     const QVariant desde = parametros.campo(0).valor();
     const int vezTransportadoras = parametros.campo(1).inteiro();
     parametros.fecha();
     const QList<QPair<QString, QVariant>> alteracao{{QStringLiteral("Alteracao"), desde}};
+    le(servidor, ts, QStringLiteral("SELECT MAX(ALTERACAO) FROM CADPRO WHERE ALTERACAO >= :Alteracao"), alteracao);
     const QList<QPair<QString, QVariant>> clienteEData{{QStringLiteral("Cliente"), cliente}, {QStringLiteral("Data"), agora}};
 
     if (completa) {

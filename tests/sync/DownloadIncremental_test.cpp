@@ -252,6 +252,48 @@ TEST_F(DownloadIncrementalTeste, SecondTalmorUpdateKeepsTheLineDiscounts)
     EXPECT_EQ(produtos("DESCONTO01, DESCONTO07, DESCONTO_MAX07"), SoDoCliente);
 }
 
+struct CasoDescontos
+{
+    const char* nome;
+    const char* empresa;          // of the sign-in and of the update
+    VarianteDownload variante;
+    bool descontosMudaram;        // the customer's first discount goes from 5 to 7 on the server
+    QStringList esperado;         // PRODUTO|DESCONTO01|DESCONTO_MAX01
+};
+
+class DescontosDoCliente : public DownloadIncrementalTeste, public ::testing::WithParamInterface<CasoDescontos> {};
+
+// Products 101 (line 220) and 102 (line 300) changed; 105 and 106 are of line 806. Whether or not
+// the customer's discounts changed, every product ends with them, except the lines "GALDREN"
+// spares, which keep their line's maximum discounts.
+TEST_P(DescontosDoCliente, ReachEveryProductTheRulesDoNotSpare)
+{
+    const CasoDescontos& caso = GetParam();
+    ASSERT_TRUE(baixa(VarianteDownload::Acesso, QLatin1String(caso.empresa)));
+    noServidor({QStringLiteral("UPDATE CADPRO SET ALTERACAO = %1 WHERE PRODUTO IN (101, 102)").arg(Depois)});
+    if (caso.descontosMudaram)
+        noServidor({"UPDATE CADCLI SET CL_DESCONTO01 = 7 WHERE CL_SEQCLI = 1234"});
+
+    ASSERT_TRUE(baixa(caso.variante, QLatin1String(caso.empresa)));
+
+    EXPECT_EQ(texto(produtos("DESCONTO01, DESCONTO_MAX01")), texto(caso.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variantes, DescontosDoCliente,
+    ::testing::Values(
+        CasoDescontos{"FullUpdateSameDiscounts", "CASTOVA", VarianteDownload::AtualizacaoCompleta, false,
+                      {"101|5|5", "102|5|5", "105|5|5", "106|5|5", "107|5|5"}},
+        CasoDescontos{"FullUpdateChangedDiscounts", "CASTOVA", VarianteDownload::AtualizacaoCompleta, true,
+                      {"101|7|7", "102|7|7", "105|7|7", "106|7|7", "107|7|7"}},
+        CasoDescontos{"PriceUpdateChangedDiscounts", "CASTOVA", VarianteDownload::AtualizacaoPrecos, true,
+                      {"101|7|7", "102|7|7", "105|7|7", "106|7|7", "107|7|7"}},
+        CasoDescontos{"GaldrenSameDiscounts", "GALDREN", VarianteDownload::AtualizacaoPrecos, false,
+                      {"101|10|10", "102|5|5", "105|12|12", "106|12|12", "107|5|5"}},
+        CasoDescontos{"GaldrenChangedDiscounts", "GALDREN", VarianteDownload::AtualizacaoCompleta, true,
+                      {"101|10|10", "102|7|7", "105|12|12", "106|12|12", "107|7|7"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 struct CasoMarca
 {
     const char* nome;
