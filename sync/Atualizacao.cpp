@@ -90,19 +90,24 @@ void Atualizacao::executa()
         return;
     }
 
-    progresso_.texto(QStringLiteral("Verificando Data de Atualização dos Produtos:"));
-    passoGuardado(QStringLiteral("Verificação da Data de atualização dos Produtos não concluída"), [this] {
-        fb::Comando q(c_.dbServer, QStringLiteral("SELECT MAX(ALTERACAO) as ALTERACAO FROM CADPRO"));
-        q.abre(c_.transacaoServidor());
-        xDataServerProdutos = q.campo(0).nulo() ? QDateTime() : q.campo(0).dataHora();
-    });
-    progresso_.acrescenta(Ok);
-
     passoGuardado(QStringLiteral("Verificação da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({QStringLiteral("SELECT ATUALIZACAO"), QStringLiteral("  FROM PARAMETROS")}));
         q.abre(c_.transacaoLocal());
         ultimaAtualizacao_ = q.fim() || q.campo(0).nulo() ? QDateTime() : q.campo(0).dataHora();
     });
+    // Never updated: every product counts as changed.
+    const QDateTime alteracao = ultimaAtualizacao_.isValid() ? ultimaAtualizacao_ : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+
+    progresso_.texto(QStringLiteral("Verificando Data de Atualização dos Produtos:"));
+    passoGuardado(QStringLiteral("Verificação da Data de atualização dos Produtos não concluída"), [this, &alteracao] {
+        // From the watermark on, the server's index on ALTERACAO reads only the changed rows;
+        // the newest change is among them or the watermark stays (a watermark never goes back).
+        fb::Comando q(c_.dbServer, QStringLiteral("SELECT MAX(ALTERACAO) as ALTERACAO FROM CADPRO WHERE ALTERACAO >= :Alteracao"));
+        q.parametro(QStringLiteral("Alteracao"), alteracao);
+        q.abre(c_.transacaoServidor());
+        xDataServerProdutos = q.campo(0).nulo() ? QDateTime() : q.campo(0).dataHora();
+    });
+    progresso_.acrescenta(Ok);
 
     if (!c_.TransacaoLocal.ativa())
         c_.TransacaoLocal.inicia();
@@ -115,12 +120,12 @@ void Atualizacao::executa()
     contexto.empresaNome = entrada_.empresaNome;
     contexto.codCliente = resultado_.CodCliente;
     contexto.mascaraTransportadora = entrada_.mascaraTransportadora;
-    // Never updated: every product counts as changed.
-    contexto.alteracao = ultimaAtualizacao_.isValid() ? ultimaAtualizacao_ : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    contexto.alteracao = alteracao;
     contexto.diasAtrasoTitulo = entrada_.diasAtrasoTitulo;
     DownloadDados download(c_.dbCorvanta, c_.TransacaoLocal, c_.dbServer, c_.TransacaoServidor, contexto, progresso_,
                            mensagens_);
-    interrompido.marca();
+    interrompido.marca(true);
+    download.registraEscritasEm(interrompido);
     if (!download.executa())
         return;
     resultado_.DiasAtrasoTitulo = download.diasAtrasoTitulo();

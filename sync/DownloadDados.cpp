@@ -4,17 +4,16 @@
 #include "data/fb/Comando.h"
 #include "data/fb/Conexao.h"
 #include "data/fb/Transacao.h"
+#include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/LeituraProduto.h"
+#include "sync/TextosDownload.h"
+
+using namespace TextosDownload;
 
 namespace {
 
 const QString Ok = QStringLiteral(" OK");
-
-QString texto(const QStringList& linhas)
-{
-    return linhas.join(QLatin1Char('\n'));
-}
 
 // A part with a message runs guarded; one without lets its error end the run as it is.
 void parte(const QString& mensagem, const std::function<void()>& corpo)
@@ -92,6 +91,12 @@ void DownloadDados::executaPasso(Passo passo)
     }
 }
 
+void DownloadDados::registraEscrita(const QString& tabela, int linhasNoMaximo)
+{
+    if (marca_)
+        marca_->registraTabela(tabela, linhasNoMaximo);
+}
+
 void DownloadDados::copia(const CopiaTabela& p)
 {
     progresso_.texto(p.verificando);
@@ -104,15 +109,18 @@ void DownloadDados::copia(const CopiaTabela& p)
     });
     if (p.okAposConsulta)
         progresso_.acrescenta(Ok);
+    int contados = -1;
     if (!p.contagem.isEmpty()) {
         parte(p.falhaContagem, [&] {
             fb::Comando contagem(servidor_, texto(p.contagem));
             for (const auto& [nome, valor] : p.parametros)
                 contagem.parametro(nome, valor);
             contagem.abre(transacaoServidor_);
-            progresso_.maximo(contagem.campo(0).inteiro());
+            contados = contagem.campo(0).inteiro();
+            progresso_.maximo(contados);
         });
     }
+    registraEscrita(p.tabela, p.contagemLimitaEscrita ? contados : -1);
     if (!p.exclusao.isEmpty()) {
         parte(p.falhaExclusao, [&] {
             fb::Comando exclusao(local_, p.exclusao);
@@ -144,6 +152,7 @@ void DownloadDados::copia(const CopiaTabela& p)
 void DownloadDados::grupos()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("GRUPOS");
     p.verificando = QStringLiteral("Verificando Grupos:");
     p.atualizando = QStringLiteral("Atualizando Grupos:");
     p.consulta = QStringList{
@@ -170,39 +179,18 @@ void DownloadDados::grupos()
 
 QStringList DownloadDados::consultaProdutosAcesso(const QDateTime& dataServidor)
 {
-    QStringList linhas{
-        QStringLiteral("SELECT Produto, PR_CODPRO, PR_DESCRI, PR_UNIPRO, PR_EMBALAGEM,"),
-        QStringLiteral("       PR_PRECO, PR_PRECO3, PR_QTDPRO1,"),
-        QStringLiteral("       PR_DESCRI2, PR_SIMILAR, PR_ORIGINAL, PR_NOME_IMAGEM,"),
-        QStringLiteral("       PR_STATUS, PR_LIBERADO, PR_APLICACAO, PR_PAGCAT,f.FR_FANTASIA as FR_NOMFOR, PR_GRUPO, PR_PESO, PR_SAIRLISTA, CADASTRO, FR_MOSTRASISCLI,"),
-        QStringLiteral("    PR_CODLINFOR,"),
-        QStringLiteral("    LI_DESCPD01, LI_DESCPD02, LI_DESCPD03, LI_DESCPD04, LI_DESCPD05, 0 as LI_DESCPD06, 0 as LI_DESCPD07,"),
-        QStringLiteral("    LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07,"),
-        QStringLiteral("    LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, FR_ESTCONSISCLI,"),
-    };
-    linhas << LinhasColunasMeses(dataServidor);
-    linhas << QStringLiteral("  FROM CADPRO")
-           << QStringLiteral("  LEFT JOIN PROFOR pf")
-           << QStringLiteral("    ON (PR_CODPRO = pf.FR_CODPRO) and (pf.FR_PREF = 'S')")
-           << QStringLiteral("  LEFT JOIN CADFOR f")
-           << QStringLiteral("    ON pf.FR_CODFOR = f.FR_CODFOR")
-           << QStringLiteral("  LEFT JOIN CADLINFOR")
-           << QStringLiteral("    ON LI_CODLIN = PR_CODLINFOR")
-           << QStringLiteral(" WHERE Produto IS NOT NULL")
-           << QStringLiteral("   AND PR_LIBERADO = 'S'");
-    return linhas;
+    return TextosDownload::consultaProdutosAcesso(dataServidor);
 }
 
 void DownloadDados::produtos()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("PRODUTOS");
     p.verificando = QStringLiteral("Verificando Produtos:");
     p.atualizando = QStringLiteral("Atualizando Produtos:");
     p.consulta = consultaProdutosAcesso(contexto_.dataServidor);
     p.okAposConsulta = true;
-    p.contagem = QStringList{
-        QStringLiteral("SELECT COUNT(Produto) as Qtde"),
-        QStringLiteral("  FROM CADPRO"),
+    p.contagem = contagemProdutos() + QStringList{
         QStringLiteral(" WHERE Produto IS NOT NULL"),
         QStringLiteral("   AND PR_LIBERADO = 'S'"),
     };
@@ -232,23 +220,21 @@ void DownloadDados::produtos()
 void DownloadDados::produtosFor()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("PRODUTOS_FOR");
     p.verificando = QStringLiteral("Verificando Produtos For:");
     p.atualizando = QStringLiteral("Atualizando Produtos For:");
     p.consulta = QStringList{
         QStringLiteral("SELECT FR_CODPRO, FR_FORCOD"),
         QStringLiteral("  FROM PROFOR"),
-        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+        filtroCodigosFornecedor(),
     };
     p.contagem = QStringList{
         QStringLiteral("SELECT COUNT(FR_CODPRO) as Qtde"),
         QStringLiteral("  FROM PROFOR"),
-        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+        filtroCodigosFornecedor(),
     };
     p.exclusao = QStringLiteral("DELETE FROM PRODUTOS_FOR");
-    p.insercao = QStringList{
-        QStringLiteral("INSERT INTO PRODUTOS_FOR(COD_PRODUTO, COD_PRODUTO_FOR)"),
-        QStringLiteral("     VALUES(:COD_PRODUTO, :COD_PRODUTO_FOR)"),
-    };
+    p.insercao = insercaoCodigoFornecedor();
     p.falhaConsulta = QStringLiteral("Verificação dos Produtos For não concluída");
     p.falhaExclusao = QStringLiteral("Apagar Produtos For não concluída");
     p.falhaLinhas = QStringLiteral("Atualização dos Produtos For não concluída");
@@ -264,6 +250,7 @@ void DownloadDados::produtosFor()
 void DownloadDados::descontosEPrazos()
 {
     CopiaTabela descontos;
+    descontos.tabela = QStringLiteral("DESCONTOS_AVISTA");
     descontos.verificando = QStringLiteral("Verificando Descontos:");
     descontos.atualizando = QStringLiteral("Atualizando Descontos:");
     descontos.consulta = QStringList{
@@ -291,6 +278,7 @@ void DownloadDados::descontosEPrazos()
     copia(descontos);
 
     CopiaTabela prazos;
+    prazos.tabela = QStringLiteral("PRAZOS");
     prazos.verificando = QStringLiteral("Verificando Prazos:");
     prazos.atualizando = QStringLiteral("Atualizando Prazos:");
     prazos.consulta = QStringList{
@@ -316,15 +304,62 @@ void DownloadDados::descontosEPrazos()
     copia(prazos);
 }
 
+const std::array<double, 7>& DownloadDados::descontosDoCliente()
+{
+    if (!descontosCliente_) {
+        fb::Comando cliente(servidor_, texto({
+            QStringLiteral("SELECT CL_DESCONTO01, CL_DESCONTO02, CL_DESCONTO03, CL_DESCONTO04, CL_DESCONTO05, CL_DESCONTO06, CL_DESCONTO07"),
+            QStringLiteral("  FROM CADCLI"),
+            QStringLiteral(" WHERE CL_SEQCLI = :Cliente"),
+        }));
+        cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
+        cliente.abre(transacaoServidor_);
+        std::array<double, 7> valores{};
+        for (int n = 0; n < 7; ++n)
+            valores[size_t(n)] = cliente.fim() ? 0.0 : cliente.campo(n).real();
+        cliente.fecha();
+        descontosCliente_ = valores;
+    }
+    return *descontosCliente_;
+}
+
+void DownloadDados::ligaDescontosCliente(fb::Comando& destino, int linha)
+{
+    if (regras_.excluiLinhasDoDesconto && (linha == 220 || linha == 806))
+        return;
+    const std::array<double, 7>& descontos = descontosDoCliente();
+    for (int n = 1; n <= 7; ++n) {
+        destino.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
+        destino.parametro(QStringLiteral("DESCONTO_MAX%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
+    }
+}
+
+// Every committed download leaves all products outside the spared lines with the customer's
+// discounts of that moment, so before the products are written one of them stands for all.
+bool DownloadDados::catalogoTemDescontos(const std::array<double, 7>& descontos)
+{
+    QStringList colunas;
+    for (int n = 1; n <= 7; ++n)
+        colunas << QStringLiteral("DESCONTO%1, DESCONTO_MAX%1").arg(doisDigitos(n));
+    fb::Comando q(local_, QStringLiteral("SELECT FIRST 1 ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PRODUTOS")
+                              + (regras_.excluiLinhasDoDesconto ? QStringLiteral(" WHERE NOT LINHA IN(220, 806)") : QString()));
+    q.abre(transacaoLocal_);
+    bool iguais = !q.fim();
+    for (int i = 0; iguais && i < 14; ++i)
+        iguais = !q.campo(i).nulo() && q.campo(i).real() == descontos[size_t(i / 2)];
+    q.fecha();
+    return iguais;
+}
+
+// Writes only discount columns, which no index holds, so a kill here leaves no dead index
+// entries and the step is not named in the marker.
 void DownloadDados::descontosCliente()
 {
-    fb::Comando cliente(servidor_, texto({
-        QStringLiteral("SELECT CL_DESCONTO01, CL_DESCONTO02, CL_DESCONTO03, CL_DESCONTO04, CL_DESCONTO05, CL_DESCONTO06, CL_DESCONTO07"),
-        QStringLiteral("  FROM CADCLI"),
-        QStringLiteral(" WHERE CL_SEQCLI = :Cliente"),
-    }));
-    cliente.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
-    cliente.abre(transacaoServidor_);
+    const std::array<double, 7> descontos = descontosDoCliente();
+    // The products written today took these discounts already; unless the catalogue held other
+    // ones before, the pass over all of it would find nothing to write.
+    if (catalogoJaTinhaDescontos_)
+        return;
 
     QStringList linhas = AtribuicaoDescontosProdutos();
     if (regras_.excluiLinhasDoDesconto)
@@ -333,14 +368,14 @@ void DownloadDados::descontosCliente()
         linhas << QStringLiteral("WHERE ") + DescontosDiferentes();
     fb::Comando atualizacao(local_, texto(linhas));
     for (int n = 1; n <= 7; ++n)
-        atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), cliente.fim() ? 0.0 : cliente.campo(n - 1).real());
-    cliente.fecha();
+        atualizacao.parametro(QStringLiteral("DESCONTO%1").arg(doisDigitos(n)), descontos[size_t(n - 1)]);
     atualizacao.executa(transacaoLocal_);
 }
 
 DownloadDados::CopiaTabela DownloadDados::leituraTransportadoras()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("TRANSPORTADORAS");
     p.verificando = QStringLiteral("Verificando Transportadoras:");
     p.atualizando = QStringLiteral("Atualizando Transportadoras:");
     p.consulta = QStringList{

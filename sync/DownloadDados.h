@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class DownloadInterrompido;
 class Mensagens;
 class Progresso;
 namespace fb {
@@ -50,6 +53,9 @@ public:
     // back, the user is told, and false comes back; the local tables then keep their state.
     bool executa();
 
+    // Each step names the table it rewrites in the marker before writing to it.
+    void registraEscritasEm(DownloadInterrompido& marca) { marca_ = &marca; }
+
     // The steps every variant picks its sequence from.
     enum class Passo {
         Grupos, Produtos, ProdutosFor, DescontosEPrazos, DescontosCliente, Transportadoras,
@@ -73,6 +79,8 @@ private:
     // One server query copied row by row into one local table (the step pattern).
     struct CopiaTabela
     {
+        QString tabela;              // the local table written
+        bool contagemLimitaEscrita = false; // the count bounds the rows written (else: the whole table)
         QString verificando;
         QString atualizando;
         QStringList consulta;
@@ -94,12 +102,19 @@ private:
     bool atualizacao() const { return contexto_.variante != VarianteDownload::Acesso; }
 
     void executaPasso(Passo passo);
+    void registraEscrita(const QString& tabela, int linhasNoMaximo = -1);
     void copia(const CopiaTabela& passo);
     void grupos();
     void produtos();
     void produtosFor();
     void descontosEPrazos();
     void descontosCliente();
+    // The customer's seven discounts on the server, read once per run.
+    const std::array<double, 7>& descontosDoCliente();
+    // In the update variants a written product takes the customer's discounts at once, as the
+    // customer step would leave them, unless its line is spared by the company rules.
+    void ligaDescontosCliente(fb::Comando& destino, int linha);
+    bool catalogoTemDescontos(const std::array<double, 7>& descontos);
     void transportadoras();
     // The carriers' server read, shared by the sign-in's copy and the update's upsert.
     static CopiaTabela leituraTransportadoras();
@@ -121,4 +136,7 @@ private:
     RegrasEmpresa regras_;
     Progresso& progresso_;
     Mensagens& mensagens_;
+    DownloadInterrompido* marca_ = nullptr;
+    std::optional<std::array<double, 7>> descontosCliente_;
+    bool catalogoJaTinhaDescontos_ = false; // the update variants' products, before any was written
 };

@@ -9,129 +9,17 @@
 #include "data/fb/Transacao.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/LeituraProduto.h"
+#include "sync/TextosDownload.h"
 
 #include <QSet>
 
 #include <memory>
 
+using namespace TextosDownload;
+
 namespace {
 
 const QString Ok = QStringLiteral(" OK");
-
-QString texto(const QStringList& linhas)
-{
-    return linhas.join(QLatin1Char('\n'));
-}
-
-const QStringList JuncoesProduto{
-    QStringLiteral("  FROM CADPRO"),
-    QStringLiteral("  LEFT JOIN PROFOR pf"),
-    QStringLiteral("    ON (PR_CODPRO = pf.FR_CODPRO) and (pf.FR_PREF = 'S')"),
-    QStringLiteral("  LEFT JOIN CADFOR f"),
-    QStringLiteral("    ON pf.FR_CODFOR = f.FR_CODFOR"),
-    QStringLiteral("  LEFT JOIN CADLINFOR"),
-    QStringLiteral("    ON LI_CODLIN = PR_CODLINFOR"),
-};
-
-const QString ProdutosAlterados = QStringLiteral(" WHERE Produto IS NOT NULL AND ALTERACAO > :Alteracao");
-
-QStringList consultaCompleta(const QDateTime& dataServidor)
-{
-    return QStringList{
-               QStringLiteral("SELECT Produto, PR_CODPRO, PR_DESCRI, PR_UNIPRO, PR_EMBALAGEM,"),
-               QStringLiteral("       PR_PRECO, PR_PRECO3, PR_QTDPRO1, PR_DESCONTO01, PR_DESCONTO02,"),
-               QStringLiteral("       PR_DESCONTO03, PR_DESCONTO04, PR_DESCONTO05,"),
-               QStringLiteral("       PR_DESCRI2, PR_SIMILAR, PR_ORIGINAL, PR_NOME_IMAGEM,"),
-               QStringLiteral("       PR_STATUS, PR_LIBERADO, PR_APLICACAO, PR_PAGCAT, pf.FR_FORCOD, f.FR_FANTASIA as FR_NOMFOR, PR_GRUPO, PR_PESO, PR_SAIRLISTA, CADASTRO, FR_MOSTRASISCLI, PR_INFOCOMPLEMENTAR,"),
-               QStringLiteral("       PR_CODLINFOR,"),
-               QStringLiteral("       LI_DESCPD01, LI_DESCPD02, LI_DESCPD03, LI_DESCPD04, LI_DESCPD05, 0 as LI_DESCPD06, 0 as LI_DESCPD07,"),
-               QStringLiteral("       LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07, LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, FR_ESTCONSISCLI,"),
-           }
-           + LinhasColunasMeses(dataServidor) + JuncoesProduto + QStringList{ProdutosAlterados};
-}
-
-QStringList consultaPrecos()
-{
-    return QStringList{
-               QStringLiteral("SELECT Produto, PR_CODPRO, PR_EMBALAGEM,"),
-               QStringLiteral("       PR_PRECO, PR_PRECO3, PR_QTDPRO1,"),
-               QStringLiteral("       PR_SAIRLISTA,"),
-               QStringLiteral("       PR_CODLINFOR,"),
-               QStringLiteral("       LI_DESCPD01, LI_DESCPD02, LI_DESCPD03, LI_DESCPD04, LI_DESCPD05, 0 as LI_DESCPD06, 0 as LI_DESCPD07,"),
-               QStringLiteral("       LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07, LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, f.FR_ESTCONSISCLI"),
-           }
-           + JuncoesProduto + QStringList{ProdutosAlterados};
-}
-
-// The whole row of one product, for a product the price update meets for the first time.
-QStringList leituraInteiraPorCodigo(const QDateTime& dataServidor)
-{
-    return QStringList{
-               QStringLiteral("SELECT Produto, PR_CODPRO, PR_DESCRI, PR_UNIPRO, PR_EMBALAGEM,"),
-               QStringLiteral("       PR_PRECO, PR_PRECO3, PR_QTDPRO1,"),
-               QStringLiteral("       PR_DESCRI2, PR_SIMILAR, PR_ORIGINAL, PR_NOME_IMAGEM,"),
-               QStringLiteral("       PR_STATUS, PR_LIBERADO, PR_APLICACAO, PR_PAGCAT, pf.FR_FORCOD, f.FR_FANTASIA as FR_NOMFOR, PR_GRUPO, PR_PESO, PR_SAIRLISTA,"),
-               QStringLiteral("    PR_CODLINFOR,"),
-               QStringLiteral("    LI_DESCPD01, LI_DESCPD02, LI_DESCPD03, LI_DESCPD04, LI_DESCPD05, 0 as LI_DESCPD06, 0 as LI_DESCPD07,"),
-               QStringLiteral("    LI_DESCMX01, LI_DESCMX02, LI_DESCMX03, LI_DESCMX04, LI_DESCMX05, 0 as LI_DESCMX06, 0 as LI_DESCMX07, LI_DESCAV, PR_QTDPRO2, PR_QTDPRO3, FR_ESTCONSISCLI,"),
-           }
-           + LinhasColunasMeses(dataServidor) + JuncoesProduto + QStringList{QStringLiteral(" WHERE PR_CODPRO = :PR_CODPRO")};
-}
-
-const QStringList AtualizacaoCompletaProduto{
-    QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = :Cod_Produto, DESCRICAO = :Descricao,"),
-    QStringLiteral("       UNIDADE = :Unidade, EMBALAGEM = :Embalagem, PRECO = :Preco,"),
-    QStringLiteral("       PROMOCAO = :Promocao, ESTOQUE = :Estoque, DISPONIVEL = :Disponivel,"),
-    QStringLiteral("       DESCONTO01 = :Desconto01, DESCONTO02 = :Desconto02, DESCONTO03 = :Desconto03, DESCONTO04 = :Desconto04, DESCONTO05 = :Desconto05, DESCONTO06 = :Desconto06, DESCONTO07 = :Desconto07,"),
-    QStringLiteral("       DESCONTO_MAX01 = :Desconto_MAX01, DESCONTO_MAX02 = :Desconto_MAX02, DESCONTO_MAX03 = :Desconto_MAX03, DESCONTO_MAX04 = :Desconto_MAX04, DESCONTO_MAX05 = :Desconto_MAX05, DESCONTO_MAX06 = :Desconto_MAX06, DESCONTO_MAX07 = :Desconto_MAX07,"),
-    QStringLiteral("       DESCRICAO2 = :Descricao2, PR_SIMILAR = :PR_Similar, COD_ORIGINAL = :Cod_Original, ORIGINAL = :Original, NOME_IMAGEM = :Nome_Imagem,"),
-    QStringLiteral("       STATUS = :Status, LIBERADO = :Liberado, APLICACAO = :Aplicacao,"),
-    QStringLiteral("       PAGINA_CATALOGO = :Pagina_Catalogo, COD_PRODUTO_FOR = :Cod_Produto_For,"),
-    QStringLiteral("       RAZAO_FOR = :RAZAO_FOR, DESCONTO_AVISTA = :DESCONTO_AVISTA, GRUPO = :GRUPO, PESO = :PESO, SAIR_LISTA = :SAIR_LISTA,"),
-    QStringLiteral("       CADASTRO = :CADASTRO, LINHA = :LINHA, MONTADORA = :MONTADORA, INFOCOMPLEMENTAR = :INFOCOMPLEMENTAR, ESTCON = :ESTCON"),
-    QStringLiteral(" WHERE Produto = :Produto"),
-};
-
-const QStringList InsercaoCompletaProduto{
-    QStringLiteral("INSERT INTO PRODUTOS(PRODUTO, COD_PRODUTO, DESCRICAO, UNIDADE, EMBALAGEM,"),
-    QStringLiteral("            PRECO, PROMOCAO, ESTOQUE, DISPONIVEL,"),
-    QStringLiteral("            DESCONTO01, DESCONTO02, DESCONTO03, DESCONTO04, DESCONTO05, DESCONTO06, DESCONTO07,"),
-    QStringLiteral("            DESCONTO_MAX01, DESCONTO_MAX02, DESCONTO_MAX03, DESCONTO_MAX04, DESCONTO_MAX05, DESCONTO_MAX06, DESCONTO_MAX07,"),
-    QStringLiteral("            DESCRICAO2, PR_SIMILAR, COD_ORIGINAL, ORIGINAL, NOME_IMAGEM, STATUS, LIBERADO,"),
-    QStringLiteral("            APLICACAO, PAGINA_CATALOGO, COD_PRODUTO_FOR, RAZAO_FOR, DESCONTO_AVISTA, GRUPO, PESO, SAIR_LISTA, LINHA, CADASTRO, MONTADORA, INFOCOMPLEMENTAR, ESTCON)"),
-    QStringLiteral("     VALUES(:Produto, :Cod_Produto, :Descricao, :Unidade, :Embalagem,"),
-    QStringLiteral("            :Preco, :Promocao, :Estoque, :DISPONIVEL,"),
-    QStringLiteral("            :DESCONTO01, :DESCONTO02, :DESCONTO03, :DESCONTO04, :DESCONTO05, :DESCONTO06, :DESCONTO07,"),
-    QStringLiteral("            :DESCONTO_MAX01, :DESCONTO_MAX02, :DESCONTO_MAX03, :DESCONTO_MAX04, :DESCONTO_MAX05, :DESCONTO_MAX06, :DESCONTO_MAX07,"),
-    QStringLiteral("            :DESCRICAO2, :PR_SIMILAR, :COD_ORIGINAL, :ORIGINAL, :NOME_IMAGEM, :STATUS, :LIBERADO,"),
-    QStringLiteral("            :APLICACAO, :PAGINA_CATALOGO, :COD_PRODUTO_FOR, :RAZAO_FOR, :DESCONTO_AVISTA, :GRUPO, :PESO, :SAIR_LISTA, :LINHA, :CADASTRO, :MONTADORA, :INFOCOMPLEMENTAR, :ESTCON)"),
-};
-
-const QStringList AtualizacaoPrecoProduto{
-    QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = :Cod_Produto,"),
-    QStringLiteral("       EMBALAGEM = :Embalagem, PRECO = :Preco,"),
-    QStringLiteral("       PROMOCAO = :Promocao, ESTOQUE = :Estoque,"),
-    QStringLiteral("       DESCONTO01 = :Desconto01, DESCONTO02 = :Desconto02, DESCONTO03 = :Desconto03, DESCONTO04 = :Desconto04, DESCONTO05 = :Desconto05, DESCONTO06 = :Desconto06, DESCONTO07 = :Desconto07,"),
-    QStringLiteral("       DESCONTO_MAX01 = :Desconto_MAX01, DESCONTO_MAX02 = :Desconto_MAX02, DESCONTO_MAX03 = :Desconto_MAX03, DESCONTO_MAX04 = :Desconto_MAX04, DESCONTO_MAX05 = :Desconto_MAX05, DESCONTO_MAX06 = :Desconto_MAX06, DESCONTO_MAX07 = :Desconto_MAX07,"),
-    QStringLiteral("       DESCONTO_AVISTA = :DESCONTO_AVISTA, SAIR_LISTA = :SAIR_LISTA,"),
-    QStringLiteral("       LINHA = :LINHA, ESTCON = :ESTCON"),
-    QStringLiteral(" WHERE Produto = :Produto"),
-};
-
-const QStringList InsercaoPrecoProduto{
-    QStringLiteral("INSERT INTO PRODUTOS(PRODUTO, COD_PRODUTO, DESCRICAO, UNIDADE, EMBALAGEM,"),
-    QStringLiteral("            PRECO, PROMOCAO, ESTOQUE, DISPONIVEL,"),
-    QStringLiteral("         DESCONTO01, DESCONTO02, DESCONTO03, DESCONTO04, DESCONTO05, DESCONTO06, DESCONTO07,"),
-    QStringLiteral("         DESCONTO_MAX01, DESCONTO_MAX02, DESCONTO_MAX03, DESCONTO_MAX04, DESCONTO_MAX05, DESCONTO_MAX06, DESCONTO_MAX07,"),
-    QStringLiteral("            DESCRICAO2, PR_SIMILAR, COD_ORIGINAL, ORIGINAL, NOME_IMAGEM, STATUS, LIBERADO,"),
-    QStringLiteral("            APLICACAO, PAGINA_CATALOGO, COD_PRODUTO_FOR, RAZAO_FOR, DESCONTO_AVISTA, GRUPO, PESO, SAIR_LISTA, LINHA, ESTCON)"),
-    QStringLiteral("     VALUES(:Produto, :Cod_Produto, :Descricao, :Unidade, :Embalagem,"),
-    QStringLiteral("            :Preco, :Promocao, :Estoque, :DISPONIVEL,"),
-    QStringLiteral("         :DESCONTO01, :DESCONTO02, :DESCONTO03, :DESCONTO04, :DESCONTO05, :DESCONTO06, :DESCONTO07,"),
-    QStringLiteral("         :DESCONTO_MAX01, :DESCONTO_MAX02, :DESCONTO_MAX03, :DESCONTO_MAX04, :DESCONTO_MAX05, :DESCONTO_MAX06, :DESCONTO_MAX07,"),
-    QStringLiteral("            :DESCRICAO2, :PR_SIMILAR, :COD_ORIGINAL, :ORIGINAL, :NOME_IMAGEM, :STATUS, :LIBERADO,"),
-    QStringLiteral("            :APLICACAO, :PAGINA_CATALOGO, :COD_PRODUTO_FOR, :RAZAO_FOR, :DESCONTO_AVISTA, :GRUPO, :PESO, :SAIR_LISTA, :LINHA, :ESTCON)"),
-};
 
 // The statements of one product upsert, prepared once for the whole step.
 struct EscritaProduto
@@ -160,6 +48,7 @@ void DownloadDados::titulos()
             contexto_.diasAtrasoTitulo = q.fim() ? 0 : q.campo(0).inteiro();
         }
         CopiaTabela p;
+        p.tabela = QStringLiteral("DOCUMENTOS");
         p.verificando = QStringLiteral("Verificando Titulos em Aberto:");
         p.consulta = QStringList{
             QStringLiteral("SELECT CR_NUMDOC, CR_DESDOB,"),
@@ -197,6 +86,7 @@ void DownloadDados::titulos()
 void DownloadDados::historicoPedidos()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("PEDIDOS_HISTORICO");
     p.verificando = QStringLiteral("Verificando Pedidos:");
     p.consulta = QStringList{
         QStringLiteral("SELECT PD_NUMPED, PD_DESPED, PD_CODCLI, PD_DATPED,"),
@@ -247,16 +137,19 @@ void DownloadDados::historicoPedidos()
 void DownloadDados::produtosAlterados()
 {
     const bool precos = contexto_.variante == VarianteDownload::AtualizacaoPrecos;
+    // Per-line discounts are left out: a line no longer listed must go back to the customer's
+    // discounts through the customer step's pass over the catalogue.
+    if (!regras_.descontosPorLinha)
+        catalogoJaTinhaDescontos_ = catalogoTemDescontos(descontosDoCliente());
     CopiaTabela p;
+    p.tabela = QStringLiteral("PRODUTOS");
     p.verificando = QStringLiteral("Verificando Produtos:");
     p.atualizando = QStringLiteral("Atualizando Produtos:");
-    p.consulta = precos ? consultaPrecos() : consultaCompleta(contexto_.dataServidor);
+    p.consulta = precos ? consultaPrecosAlterados() : consultaProdutosAlterados(contexto_.dataServidor);
     p.okAposConsulta = true;
-    p.contagem = QStringList{
-        QStringLiteral("SELECT COUNT(Produto) as Qtde"),
-        QStringLiteral("  FROM CADPRO"),
-        ProdutosAlterados,
-    };
+    p.contagem = contagemProdutos() + QStringList{filtroProdutosAlterados()};
+    // Each changed product is one update, or one stale row deleted and one insert.
+    p.contagemLimitaEscrita = true;
     p.parametros = {{QStringLiteral("Alteracao"), contexto_.alteracao}};
     if (!precos) {
         p.falhaConsulta = QStringLiteral("Verificação dos Produtos não concluída");
@@ -264,8 +157,8 @@ void DownloadDados::produtosAlterados()
     }
     const QStringList meses = ColunasMeses(contexto_.dataServidor);
     p.preparaEscrita = [this, precos, meses](const fb::Comando& c) -> EscreveLinha {
-        auto escrita = std::make_shared<EscritaProduto>(local_, precos ? AtualizacaoPrecoProduto : AtualizacaoCompletaProduto,
-                                                        precos ? InsercaoPrecoProduto : InsercaoCompletaProduto);
+        auto escrita = std::make_shared<EscritaProduto>(local_, precos ? atualizacaoPrecoProduto() : atualizacaoCompletaProduto(),
+                                                        precos ? insercaoPrecoProduto() : insercaoCompletaProduto());
         auto leitura = std::make_shared<LeituraProduto>(c, meses, regras_,
                                                         precos ? FormaProduto::PrecosCurta : FormaProduto::AtualizacaoCompleta);
         // The price update reads a product it does not know yet in full, by its code.
@@ -273,6 +166,7 @@ void DownloadDados::produtosAlterados()
         return [this, &c, precos, meses, escrita, leitura, inteira] {
             // Known by its number: updated in place; an update that finds no row makes it new.
             leitura->ligaLinhaAtual(escrita->atualiza);
+            ligaDescontosCliente(escrita->atualiza, leitura->linha());
             escrita->atualiza.executa(transacaoLocal_);
             if (escrita->atualiza.linhasAfetadas() > 0)
                 return;
@@ -281,13 +175,16 @@ void DownloadDados::produtosAlterados()
             escrita->apagaCodigo.executa(transacaoLocal_);
             if (!precos) {
                 leitura->ligaLinhaAtual(escrita->insere);
+                ligaDescontosCliente(escrita->insere, leitura->linha());
                 escrita->insere.executa(transacaoLocal_);
                 return;
             }
             inteira->parametro(QStringLiteral("PR_CODPRO"), codigo);
             inteira->abre(transacaoServidor_);
             if (!inteira->fim()) {
-                LeituraProduto(*inteira, meses, regras_, FormaProduto::PrecosInteira).ligaLinhaAtual(escrita->insere);
+                const LeituraProduto nova(*inteira, meses, regras_, FormaProduto::PrecosInteira);
+                nova.ligaLinhaAtual(escrita->insere);
+                ligaDescontosCliente(escrita->insere, nova.linha());
                 // The stock of the changed row read first, every other value from the full read.
                 escrita->insere.parametro(QStringLiteral("ESTOQUE"), leitura->estoque());
                 escrita->insere.executa(transacaoLocal_);
@@ -301,22 +198,26 @@ void DownloadDados::produtosAlterados()
 void DownloadDados::produtosForAlterados()
 {
     CopiaTabela p;
+    p.tabela = QStringLiteral("PRODUTOS_FOR");
     p.verificando = QStringLiteral("Verificando Produtos For:");
     p.atualizando = QStringLiteral("Atualizando Produtos For:");
+    // The changed products lead: the server walks them by its index on ALTERACAO and fetches
+    // their codes by key, instead of walking every supplier code of the catalogue (twice, with
+    // the count). The filter on FR_FORCOD drops products without a code, so the rows are the same.
     p.consulta = QStringList{
         QStringLiteral("SELECT FR_CODPRO, FR_FORCOD"),
-        QStringLiteral("  FROM PROFOR"),
-        QStringLiteral(" LEFT JOIN CADPRO"),
+        QStringLiteral("  FROM CADPRO"),
+        QStringLiteral(" LEFT JOIN PROFOR"),
         QStringLiteral("   ON FR_CODPRO = PR_CODPRO"),
-        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+        filtroCodigosFornecedor(),
         QStringLiteral("   AND Produto IS NOT NULL AND ALTERACAO > :Alteracao"),
     };
     p.contagem = QStringList{
         QStringLiteral("SELECT COUNT(FR_CODPRO) as Qtde"),
-        QStringLiteral("  FROM PROFOR"),
-        QStringLiteral("  LEFT JOIN CADPRO"),
+        QStringLiteral("  FROM CADPRO"),
+        QStringLiteral(" LEFT JOIN PROFOR"),
         QStringLiteral("    ON FR_CODPRO = PR_CODPRO"),
-        QStringLiteral(" WHERE (FR_FORCOD IS NOT NULL) AND FR_FORCOD <> ''"),
+        filtroCodigosFornecedor(),
         QStringLiteral("   AND Produto IS NOT NULL AND ALTERACAO > :Alteracao"),
         QStringLiteral("   AND PR_SAIRLISTA = 'S'"),
     };
@@ -325,8 +226,7 @@ void DownloadDados::produtosForAlterados()
     p.falhaLinhas = QStringLiteral("Atualização dos Produtos For não concluída");
     p.preparaEscrita = [this](const fb::Comando& c) -> EscreveLinha {
         auto apaga = std::make_shared<fb::Comando>(local_, QStringLiteral("DELETE FROM PRODUTOS_FOR WHERE COD_PRODUTO = :COD_PRODUTO"));
-        auto insere = std::make_shared<fb::Comando>(local_, texto({QStringLiteral("INSERT INTO PRODUTOS_FOR(COD_PRODUTO, COD_PRODUTO_FOR)"),
-                                                                   QStringLiteral("     VALUES(:COD_PRODUTO, :COD_PRODUTO_FOR)")}));
+        auto insere = std::make_shared<fb::Comando>(local_, texto(insercaoCodigoFornecedor()));
         // The rows of one product need not come together: its old codes go before its first new one.
         auto renovados = std::make_shared<QSet<QString>>();
         return [this, &c, apaga, insere, renovados] {
@@ -356,6 +256,7 @@ void DownloadDados::descontosLinha()
     }));
     servidor.parametro(QStringLiteral("Cliente"), contexto_.codCliente);
     servidor.abre(transacaoServidor_);
+    registraEscrita(QStringLiteral("CLIENTES_LINHAS"));
     fb::Comando(local_, QStringLiteral("DELETE FROM CLIENTES_LINHAS")).executa(transacaoLocal_);
     fb::Comando insere(local_, texto({
         QStringLiteral("INSERT INTO CLIENTES_LINHAS(LINHA, CLIENTE, DESCONTO01, DESCONTO02, DESCONTO03,"),

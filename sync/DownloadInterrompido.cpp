@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <limits>
 #include <optional>
 
 #include <unistd.h>
@@ -20,6 +21,33 @@ QString identificador(const QString& nome)
     QString escapado = nome;
     escapado.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escapado + QLatin1Char('"');
+}
+
+const QByteArray MarcaPorPasso = QByteArrayLiteral("por passo");
+
+// A killed step leaves at most one dead entry per row it wrote in each index. While that is under
+// a fifth of what the table holds, the next download walks few extra entries, which costs far
+// less than rebuilding every index of the table (after an update killed among 50,000 products the
+// rebuild took 1.3 s, most of what an update of a few thousand changes costs). The probe reads no
+// more than five times the rows the step could write, so it costs what the changes cost.
+bool deixaPoucasEntradas(fb::Conexao& conexao, const QString& tabela, int linhasNoMaximo)
+{
+    if (linhasNoMaximo == 0)
+        return true;
+    const qint64 bastam = qint64(linhasNoMaximo) * 5;
+    if (bastam > std::numeric_limits<int>::max())
+        return false;
+    fb::Transacao leitura(conexao);
+    leitura.inicia();
+    fb::Comando q(conexao);
+    q.defineSqlLiteral(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS UM FROM %2)")
+                           .arg(bastam)
+                           .arg(identificador(tabela)));
+    q.abre(leitura);
+    const bool poucas = q.campo(0).inteiro() >= bastam;
+    q.fecha();
+    leitura.commit();
+    return poucas;
 }
 
 } // namespace
@@ -48,24 +76,63 @@ void DownloadInterrompido::reparaSeNecessario(Progresso& progresso)
         return;
     progresso.texto(QStringLiteral("Reorganizando Índices:"));
     try {
-        reconstroiIndices(local_, tabelas_);
+        reconstroiIndices(local_, tabelasAReparar());
         QFile::remove(marca_);
         progresso.acrescenta(QStringLiteral(" OK"));
     } catch (const fb::ErroBanco&) {
     }
 }
 
-void DownloadInterrompido::marca()
+void DownloadInterrompido::marca(bool porPasso)
+{
+    registradas_.clear();
+    QByteArray linhas = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
+    if (porPasso)
+        linhas += MarcaPorPasso + '\n';
+    acrescentaMarca(linhas, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void DownloadInterrompido::registraTabela(const QString& tabela, int linhasNoMaximo)
+{
+    if (registradas_.contains(tabela))
+        return;
+    registradas_ << tabela;
+    acrescentaMarca(tabela.toUtf8() + ' ' + QByteArray::number(linhasNoMaximo) + '\n', QIODevice::Append);
+}
+
+void DownloadInterrompido::acrescentaMarca(const QByteArray& linha, QIODevice::OpenMode modo)
 {
     if (marca_.isEmpty())
         return;
     QFile arquivo(marca_);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!arquivo.open(modo))
         return;
-    arquivo.write(QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n');
+    arquivo.write(linha);
     arquivo.flush();
-    // Written before any row, so it must not be lost to a power cut that the rows survive.
+    // Written before the rows it covers, so it must not be lost to a power cut that the rows survive.
     ::fsync(arquivo.handle());
+}
+
+QStringList DownloadInterrompido::tabelasAReparar() const
+{
+    QFile arquivo(marca_);
+    if (marca_.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
+        return tabelas_;
+    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    if (!linhas.contains(MarcaPorPasso))
+        return tabelas_;
+    QStringList tabelas;
+    for (const QByteArray& linha : linhas) {
+        const QList<QByteArray> partes = linha.split(' ');
+        bool numero = false;
+        const int linhasNoMaximo = partes.value(1).toInt(&numero);
+        const QString tabela = QString::fromUtf8(partes.value(0));
+        if (partes.size() != 2 || !numero || !tabelas_.contains(tabela) || tabelas.contains(tabela))
+            continue;
+        if (linhasNoMaximo < 0 || !deixaPoucasEntradas(local_, tabela, linhasNoMaximo))
+            tabelas << tabela;
+    }
+    return tabelas;
 }
 
 void DownloadInterrompido::conclui()

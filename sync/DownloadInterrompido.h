@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ namespace fb { class Conexao; }
 // them over and over (a sign-in after a late kill took nearly twice a clean one). A marker
 // file beside the local database lives from the start of a download to its commit; finding it
 // means the last one never finished, so the indexes of the rewritten tables are rebuilt first.
+// A caller that records its steps makes the repair proportional: only the tables whose steps had
+// started are looked at, and of those only the ones the step could have filled a good part of.
 class DownloadInterrompido
 {
 public:
@@ -23,14 +26,24 @@ public:
     // indexes, shown as one step. A failure only costs speed, so it is swallowed and the
     // marker stays for the next time.
     void reparaSeNecessario(Progresso& progresso);
-    // Just before the first row is written.
-    void marca();
+    // Just before the first row is written. Recording by step: the download names each table
+    // before writing it (registraTabela); otherwise every table is repaired.
+    void marca(bool porPasso = false);
+    // Before a step writes: the table and the most rows the step can write there (-1: the whole
+    // table, or not known). Appended to the marker and synced; each table once.
+    void registraTabela(const QString& tabela, int linhasNoMaximo = -1);
     // After the commit.
     void conclui();
 
+    // The tables a repair would rebuild now, as the marker records them.
+    QStringList tabelasAReparar() const;
+
 private:
+    void acrescentaMarca(const QByteArray& linha, QIODevice::OpenMode modo);
+
     fb::Conexao& local_;
     QStringList tabelas_;
+    QStringList registradas_;
     QString marca_; // empty when the database is not a local file
 };
 

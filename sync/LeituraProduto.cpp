@@ -70,6 +70,11 @@ LeituraProduto::LeituraProduto(const fb::Comando& consulta, const QStringList& c
         meses_[size_t(m)] = forma == FormaProduto::PrecosCurta ? -1 : indice(consulta, colunasMeses.at(m));
 }
 
+int LeituraProduto::linha() const
+{
+    return InteiroOuZero(consulta_.campo(codLinFor_).texto());
+}
+
 double LeituraProduto::estoque() const
 {
     const fb::Comando& c = consulta_;
@@ -105,7 +110,7 @@ void LeituraProduto::ligaLinhaAtual(fb::Comando& destino) const
     }
     liga(QStringLiteral("DESCONTO_AVISTA"), texto(descAv_));
     liga(QStringLiteral("SAIR_LISTA"), texto(sairLista_));
-    liga(QStringLiteral("LINHA"), InteiroOuZero(texto(codLinFor_)));
+    liga(QStringLiteral("LINHA"), linha());
     liga(QStringLiteral("ESTCON"), texto(estConSisCli_) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
     if (forma_ == FormaProduto::PrecosCurta)
         return;

@@ -30,6 +30,8 @@ public:
     void ligaLinhaAtual(fb::Comando& destino) const;
     // The stock of the current row under the company rules.
     double estoque() const;
+    // The product line of the current row (LINHA).
+    int linha() const;
 
 private:
     const fb::Comando& consulta_;

@@ -2,9 +2,12 @@
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
 #include "sync/DownloadDados.h"
+#include "sync/DownloadInterrompido.h"
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,8 @@ protected:
         progresso = ProgressoTeste();
     }
 
-    bool baixa(VarianteDownload variante, const QString& empresa = QStringLiteral("CASTOVA"))
+    bool baixa(VarianteDownload variante, const QString& empresa = QStringLiteral("CASTOVA"),
+               DownloadInterrompido* marca = nullptr)
     {
         fb::Conexao& l = local.conexao();
         fb::Conexao& s = servidor.conexao();
@@ -51,6 +55,8 @@ protected:
         contexto.mascaraTransportadora = QStringLiteral("000");
         contexto.alteracao = Marca;
         DownloadDados download(l, tl, s, ts, contexto, progresso, mensagens);
+        if (marca)
+            download.registraEscritasEm(*marca);
         const bool concluido = download.executa();
         diasAtraso = download.diasAtrasoTitulo();
         if (concluido) {
@@ -245,6 +251,97 @@ TEST_F(DownloadIncrementalTeste, SecondTalmorUpdateKeepsTheLineDiscounts)
     // The line is no longer listed: its products go back to the customer's discounts.
     EXPECT_EQ(produtos("DESCONTO01, DESCONTO07, DESCONTO_MAX07"), SoDoCliente);
 }
+
+struct CasoDescontos
+{
+    const char* nome;
+    const char* empresa;          // of the sign-in and of the update
+    VarianteDownload variante;
+    bool descontosMudaram;        // the customer's first discount goes from 5 to 7 on the server
+    QStringList esperado;         // PRODUTO|DESCONTO01|DESCONTO_MAX01
+};
+
+class DescontosDoCliente : public DownloadIncrementalTeste, public ::testing::WithParamInterface<CasoDescontos> {};
+
+// Products 101 (line 220) and 102 (line 300) changed; 105 and 106 are of line 806. Whether or not
+// the customer's discounts changed, every product ends with them, except the lines "GALDREN"
+// spares, which keep their line's maximum discounts.
+TEST_P(DescontosDoCliente, ReachEveryProductTheRulesDoNotSpare)
+{
+    const CasoDescontos& caso = GetParam();
+    ASSERT_TRUE(baixa(VarianteDownload::Acesso, QLatin1String(caso.empresa)));
+    noServidor({QStringLiteral("UPDATE CADPRO SET ALTERACAO = %1 WHERE PRODUTO IN (101, 102)").arg(Depois)});
+    if (caso.descontosMudaram)
+        noServidor({"UPDATE CADCLI SET CL_DESCONTO01 = 7 WHERE CL_SEQCLI = 1234"});
+
+    ASSERT_TRUE(baixa(caso.variante, QLatin1String(caso.empresa)));
+
+    EXPECT_EQ(texto(produtos("DESCONTO01, DESCONTO_MAX01")), texto(caso.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variantes, DescontosDoCliente,
+    ::testing::Values(
+        CasoDescontos{"FullUpdateSameDiscounts", "CASTOVA", VarianteDownload::AtualizacaoCompleta, false,
+                      {"101|5|5", "102|5|5", "105|5|5", "106|5|5", "107|5|5"}},
+        CasoDescontos{"FullUpdateChangedDiscounts", "CASTOVA", VarianteDownload::AtualizacaoCompleta, true,
+                      {"101|7|7", "102|7|7", "105|7|7", "106|7|7", "107|7|7"}},
+        CasoDescontos{"PriceUpdateChangedDiscounts", "CASTOVA", VarianteDownload::AtualizacaoPrecos, true,
+                      {"101|7|7", "102|7|7", "105|7|7", "106|7|7", "107|7|7"}},
+        CasoDescontos{"GaldrenSameDiscounts", "GALDREN", VarianteDownload::AtualizacaoPrecos, false,
+                      {"101|10|10", "102|5|5", "105|12|12", "106|12|12", "107|5|5"}},
+        CasoDescontos{"GaldrenChangedDiscounts", "GALDREN", VarianteDownload::AtualizacaoCompleta, true,
+                      {"101|10|10", "102|7|7", "105|12|12", "106|12|12", "107|7|7"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoMarca
+{
+    const char* nome;
+    VarianteDownload variante;
+    const char* empresa;
+    QStringList local;
+    QStringList tabelas; // the marker's lines after its first two
+};
+
+class MarcaPorPasso : public DownloadIncrementalTeste, public ::testing::WithParamInterface<CasoMarca> {};
+
+// Each table is named once, before its step writes, with the most rows the step can write when
+// the count bounds them; a step that never started is not named.
+TEST_P(MarcaPorPasso, NamesEachTableBeforeItsStepWrites)
+{
+    const CasoMarca& caso = GetParam();
+    noServidor({QStringLiteral("UPDATE CADPRO SET PR_PRECO = 1, ALTERACAO = %1 WHERE PRODUTO IN (101, 102)").arg(Depois)});
+    noLocal(caso.local);
+    DownloadInterrompido marca(local.conexao(), DownloadDados::tabelasReescritas());
+    marca.marca(true);
+
+    baixa(caso.variante, QString::fromLatin1(caso.empresa), &marca);
+
+    QFile arquivo(DownloadInterrompido::caminhoMarca(local.caminho()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas.at(1), QStringLiteral("por passo"));
+    EXPECT_EQ(texto(linhas.mid(2)), texto(caso.tabelas));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variantes, MarcaPorPasso,
+    ::testing::Values(
+        CasoMarca{"FullUpdate", VarianteDownload::AtualizacaoCompleta, "CASTOVA", {},
+                  {"DOCUMENTOS -1", "PEDIDOS_HISTORICO -1", "GRUPOS -1", "PRODUTOS 2", "PRODUTOS_FOR -1",
+                   "DESCONTOS_AVISTA -1", "PRAZOS -1"}},
+        CasoMarca{"FullUpdateStoppedAtTheSupplierCodes", VarianteDownload::AtualizacaoCompleta, "CASTOVA",
+                  {"CREATE EXCEPTION RECUSADO 'linha recusada'",
+                   "CREATE TRIGGER RECUSA FOR PRODUTOS_FOR BEFORE INSERT AS BEGIN EXCEPTION RECUSADO; END"},
+                  {"DOCUMENTOS -1", "PEDIDOS_HISTORICO -1", "GRUPOS -1", "PRODUTOS 2", "PRODUTOS_FOR -1"}},
+        CasoMarca{"FullUpdateOnTheCarriersTurn", VarianteDownload::AtualizacaoCompleta, "CASTOVA",
+                  {"UPDATE PARAMETROS SET QTDE_ATU_CADTRAN = 3"},
+                  {"DOCUMENTOS -1", "PEDIDOS_HISTORICO -1", "GRUPOS -1", "PRODUTOS 2", "PRODUTOS_FOR -1",
+                   "DESCONTOS_AVISTA -1", "PRAZOS -1", "TRANSPORTADORAS -1"}},
+        CasoMarca{"PriceUpdateWithLineDiscounts", VarianteDownload::AtualizacaoPrecos, "TALMOR", {},
+                  {"PRODUTOS 2", "DESCONTOS_AVISTA -1", "PRAZOS -1", "CLIENTES_LINHAS -1"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoFalha
 {

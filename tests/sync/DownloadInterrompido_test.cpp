@@ -81,6 +81,82 @@ TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTrigg
     EXPECT_FALSE(QFile::exists(marca));
 }
 
+struct CasoReparo
+{
+    const char* nome;
+    bool porPasso;
+    QList<QPair<QString, int>> tabelas; // named through the marker, in order
+    QStringList esperadas;               // empty with porPasso false: every rewritten table
+};
+
+class TabelasAReparar : public ::testing::TestWithParam<CasoReparo> {};
+
+// 200 products: a step that could write a fifth of them or less is not worth a rebuild.
+TEST_P(TabelasAReparar, FollowWhatTheStepsThatStartedCouldHaveWritten)
+{
+    const CasoReparo& caso = GetParam();
+    BancoTeste local;
+    apoio::executa(local.conexao(), {QStringLiteral("DELETE FROM PRODUTOS")});
+    insereProdutos(local.conexao(), 200);
+    DownloadInterrompido interrompido(local.conexao(), DownloadDados::tabelasReescritas());
+    interrompido.marca(caso.porPasso);
+    for (const auto& [tabela, linhas] : caso.tabelas)
+        interrompido.registraTabela(tabela, linhas);
+
+    const QStringList esperadas = caso.porPasso ? caso.esperadas : DownloadDados::tabelasReescritas();
+    EXPECT_EQ(DownloadInterrompido(local.conexao(), DownloadDados::tabelasReescritas()).tabelasAReparar(), esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marcas, TabelasAReparar,
+    ::testing::Values(
+        CasoReparo{"CallerThatRecordsNoSteps", false, {{"GRUPOS", -1}}, {}},
+        CasoReparo{"KilledBeforeAnyStepWrote", true, {}, {}},
+        CasoReparo{"WholeTablesAlwaysRebuilt", true, {{"DOCUMENTOS", -1}, {"GRUPOS", -1}}, {"DOCUMENTOS", "GRUPOS"}},
+        CasoReparo{"FewChangedProductsSkipped", true, {{"GRUPOS", -1}, {"PRODUTOS", 40}}, {"GRUPOS"}},
+        CasoReparo{"ManyChangedProductsRebuilt", true, {{"GRUPOS", -1}, {"PRODUTOS", 41}}, {"GRUPOS", "PRODUTOS"}},
+        CasoReparo{"MoreChangesThanTheTableHolds", true, {{"PRODUTOS", 5000}}, {"PRODUTOS"}},
+        CasoReparo{"NothingToWrite", true, {{"PRODUTOS", 0}}, {}},
+        CasoReparo{"TableNamedTwiceCountsOnce", true, {{"PRODUTOS", 500}, {"PRODUTOS", 1}}, {"PRODUTOS"}},
+        CasoReparo{"TableTheDownloadDoesNotRewriteIgnored", true, {{"PEDIDOS", -1}, {"PRAZOS", -1}}, {"PRAZOS"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A marker whose lines were mangled repairs nothing it does not recognise, and the names never
+// reach the rebuild's DDL unchecked.
+TEST(DownloadInterrompido, MangledMarkerLinesAreIgnored)
+{
+    BancoTeste local;
+    QFile arquivo(DownloadInterrompido::caminhoMarca(local.caminho()));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("2026-01-01T00:00:00Z\npor passo\nGRUPOS\nPRODUTOS muitas\nPRODUTOS\" -1\nPRAZOS -1 2\nDOCUMENTOS -1\n");
+    arquivo.close();
+    EXPECT_EQ(DownloadInterrompido(local.conexao(), DownloadDados::tabelasReescritas()).tabelasAReparar(),
+              QStringList{"DOCUMENTOS"});
+}
+
+TEST(DownloadInterrompido, RepairRebuildsOnlyTheTablesTheMarkerNames)
+{
+    BancoTeste local;
+    apoio::executa(local.conexao(), {QStringLiteral("DELETE FROM PRODUTOS"), QStringLiteral("DELETE FROM GRUPOS")});
+    apoio::executa(local.conexao(), {QStringLiteral("SET STATISTICS INDEX IX_PRODUTOS_GRUPO"),
+                                     QStringLiteral("SET STATISTICS INDEX PK_GRUPOS")});
+    insereProdutos(local.conexao(), 200);
+    apoio::executa(local.conexao(), {QStringLiteral("INSERT INTO GRUPOS (GRUPO) VALUES (1)"),
+                                     QStringLiteral("INSERT INTO GRUPOS (GRUPO) VALUES (2)")});
+    DownloadInterrompido interrompido(local.conexao(), DownloadDados::tabelasReescritas());
+    interrompido.marca(true);
+    interrompido.registraTabela(QStringLiteral("GRUPOS"));
+    interrompido.registraTabela(QStringLiteral("PRODUTOS"), 10);
+
+    ProgressoTeste progresso;
+    DownloadInterrompido(local.conexao(), DownloadDados::tabelasReescritas()).reparaSeNecessario(progresso);
+
+    EXPECT_EQ(progresso.rotulos, (QStringList{"Reorganizando Índices:", "Reorganizando Índices: OK"}));
+    EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("PK_GRUPOS")), 1.0 / 2, 1e-6);
+    EXPECT_EQ(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_GRUPO")), 0.0);
+    EXPECT_FALSE(interrompido.pendente());
+}
+
 // The main screen's attachment may hold the table while an update runs. Open cursors do not
 // stop the rebuild; uncommitted rows do. The repair then gives up within seconds and keeps the
 // marker (an index it could not switch back on stays off, only slowing searches), and the next
