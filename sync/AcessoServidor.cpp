@@ -11,6 +11,7 @@
 #include "sync/ProgressoAcesso.h"
 #include "data/Texto.h"
 #include "sync/RegrasDownload.h"
+#include "sync/TextosDownload.h"
 
 #include <algorithm>
 #include <tuple>
@@ -20,10 +21,7 @@ namespace {
 const QString Ok = QStringLiteral(" OK");
 const QString BemVindo = QStringLiteral("Seja Bem Vindo!");
 
-QString texto(const QStringList& linhas)
-{
-    return linhas.join(QLatin1Char('\n'));
-}
+using TextosDownload::texto;
 
 // A generator value from the server goes into statement text, so it must be a plain integer.
 qint64 valorDeGerador(const QVariant& valor, const QString& gerador)

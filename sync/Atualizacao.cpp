@@ -8,15 +8,13 @@
 #include "sync/DownloadDados.h"
 #include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
+#include "sync/TextosDownload.h"
 
 namespace {
 
 const QString Ok = QStringLiteral(" OK");
 
-QString texto(const QStringList& linhas)
-{
-    return linhas.join(QLatin1Char('\n'));
-}
+using TextosDownload::texto;
 
 } // namespace
 

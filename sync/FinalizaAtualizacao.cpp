@@ -6,6 +6,7 @@
 #include "data/fb/ErroBanco.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/GravaEmpresa.h"
+#include "sync/TextosDownload.h"
 
 #include <QDebug>
 
@@ -13,10 +14,7 @@ namespace {
 
 const QString Ok = QStringLiteral(" OK");
 
-QString texto(const QStringList& linhas)
-{
-    return linhas.join(QLatin1Char('\n'));
-}
+using TextosDownload::texto;
 
 int positivoOuZero(int valor)
 {

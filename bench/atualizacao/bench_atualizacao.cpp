@@ -398,11 +398,7 @@ double cronometra(const QString& local, const Distribuidor& distribuidor, TipoAt
     return double(relogio.nsecsElapsed()) / 1e9;
 }
 
-double mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    return valores[valores.size() / 2];
-}
+using bancada::mediana;
 
 void atualizaEMorre(const QString& local, const Distribuidor& distribuidor, int posicao)
 {
