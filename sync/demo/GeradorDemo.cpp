@@ -8,6 +8,7 @@
 #include "sync/demo/CatalogoDemo.h"
 #include "sync/demo/MovimentoDemo.h"
 
+#include <algorithm>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -290,7 +291,10 @@ private:
             const QDate alteracao = cadastro.addDays(entre(0, int(cadastro.daysTo(p_.referencia))));
             const int hora = entre(7, 18);
             const int minuto = entre(0, 59);
-            produto.parametro(QStringLiteral("Alteracao"), QDateTime(alteracao, QTime(hora, minuto)));
+            // Never later than the reference day's start: a change stamped in the afternoon of
+            // the day the demo is made would show the shop an update time still to come.
+            produto.parametro(QStringLiteral("Alteracao"),
+                              std::min(QDateTime(alteracao, QTime(hora, minuto)), QDateTime(p_.referencia, QTime(0, 0))));
             produto.executa(transacao_);
 
             // The brand's own code first (the preferred supplier), then other makers of the same part.

@@ -76,6 +76,10 @@ TEST(GeradorDemo, FullCatalogueAndTheDemoShopsSignIn)
         EXPECT_GT(apoio::valor(s, QString::fromUtf8(p.filtro)).toInt(), 0) << p.oQue;
     EXPECT_EQ(apoio::linhas(s, "SELECT DE_PRAZO FROM DESCAV WHERE DE_PRAZO = 'AV'"), QStringList{"AV"});
     EXPECT_EQ(apoio::valor(s, "SELECT MAX(CHAR_LENGTH(PR_DESCRI)) FROM CADPRO").toInt() <= 50, true);
+    // The shop's "last update" shows the newest change: never a time after the demo was made.
+    const QString depoisDaReferencia = QStringLiteral("SELECT COUNT(*) FROM CADPRO WHERE ALTERACAO > '%1 00:00:00'")
+                                           .arg(pequeno().referencia.toString(Qt::ISODate));
+    EXPECT_EQ(apoio::valor(s, depoisDaReferencia).toInt(), 0);
 
     BancoTeste local;
     PlataformaTesteInstalada plataforma;
