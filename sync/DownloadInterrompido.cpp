@@ -80,6 +80,7 @@ void DownloadInterrompido::reparaSeNecessario(Progresso& progresso)
         QFile::remove(marca_);
         progresso.acrescenta(QStringLiteral(" OK"));
     } catch (const fb::ErroBanco&) {
+        reparoAdiado_ = true;
     }
 }
 
@@ -87,7 +88,8 @@ void DownloadInterrompido::marca(bool porPasso)
 {
     registradas_.clear();
     QByteArray linhas = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
-    if (porPasso)
+    // The kill before still left its entries behind: this download's own steps would name too few.
+    if (porPasso && !reparoAdiado_)
         linhas += MarcaPorPasso + '\n';
     acrescentaMarca(linhas, QIODevice::WriteOnly | QIODevice::Truncate);
 }
@@ -137,7 +139,7 @@ QStringList DownloadInterrompido::tabelasAReparar() const
 
 void DownloadInterrompido::conclui()
 {
-    if (!marca_.isEmpty())
+    if (!marca_.isEmpty() && !reparoAdiado_)
         QFile::remove(marca_);
 }
 

@@ -23,8 +23,8 @@ public:
 
     bool pendente() const;
     // Before the download's transaction starts: after an unfinished download, rebuilds the
-    // indexes, shown as one step. A failure only costs speed, so it is swallowed and the
-    // marker stays for the next time.
+    // indexes, shown as one step. A failure only costs speed, so it is swallowed; the repair is
+    // then still owed, and this download's marker asks for all of it and outlives its commit.
     void reparaSeNecessario(Progresso& progresso);
     // Just before the first row is written. Recording by step: the download names each table
     // before writing it (registraTabela); otherwise every table is repaired.
@@ -44,6 +44,7 @@ private:
     fb::Conexao& local_;
     QStringList tabelas_;
     QStringList registradas_;
+    bool reparoAdiado_ = false;
     QString marca_; // empty when the database is not a local file
 };
 

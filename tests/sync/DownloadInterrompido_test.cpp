@@ -199,4 +199,37 @@ TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNext
               QStringList{"999001"});
 }
 
+// A download that could not repair still commits, but the entries the earlier kill left are still
+// there: its own marker must not narrow the repair down to its steps, nor vanish with its commit.
+TEST(DownloadInterrompido, ARepairGivenUpIsStillOwedAfterTheNextDownloadCommits)
+{
+    BancoTeste local;
+    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
+    DownloadInterrompido morto(local.conexao(), DownloadDados::tabelasReescritas());
+    morto.marca(true);
+    morto.registraTabela(QStringLiteral("PRODUTOS"));
+
+    fb::Conexao outra(local.parametros());
+    fb::Transacao t(outra);
+    t.inicia();
+    fb::Comando(outra, QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO) VALUES (999001, 'CONC-1', 'X')"))
+        .executa(t);
+    DownloadInterrompido seguinte(local.conexao(), DownloadDados::tabelasReescritas());
+    ProgressoTeste progresso;
+    seguinte.reparaSeNecessario(progresso);
+    ASSERT_EQ(progresso.rotulos, QStringList{"Reorganizando Índices:"}) << "the repair was meant to give up";
+    seguinte.marca(true);
+    seguinte.registraTabela(QStringLiteral("GRUPOS"));
+    seguinte.conclui();
+    t.rollback();
+
+    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_EQ(seguinte.tabelasAReparar(), DownloadDados::tabelasReescritas());
+    DownloadInterrompido depois(local.conexao(), DownloadDados::tabelasReescritas());
+    progresso.rotulos.clear();
+    depois.reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
+    EXPECT_FALSE(QFile::exists(marca));
+}
+
 } // namespace
