@@ -2,6 +2,7 @@
 
 // Pieces shared by the benchmark programs.
 
+#include "data/Compartilhados.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "data/Plataforma.h"
@@ -12,6 +13,8 @@
 #include "data/fb/Transacao.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -129,6 +132,26 @@ private:
     bool copiado_;
 };
 
+// The order benches' ground: a copy of the model database, the shared objects pointed at it and
+// the messages silenced.
+class BancadaLocal
+{
+public:
+    explicit BancadaLocal(const char* modelo) : banco_(modelo)
+    {
+        defineMensagens(&mudas_);
+        c.dbCorvanta.defineBanco(banco_.caminho());
+    }
+    bool pronta() const { return banco_.copiado(); }
+
+private:
+    BancoModelo banco_;
+    MensagensMudas mudas_;
+
+public:
+    Compartilhados c;
+};
+
 // A generated catalogue made fit for orders: every product released and in line, priced above
 // zero, maximum discounts equal to the standard ones; the company and order mask the order
 // screens need.
@@ -159,6 +182,26 @@ inline int rodaComTelas(int argc, char** argv, const std::function<int()>& roda)
     const int r = roda();
     fb::encerraMotor();
     return r;
+}
+
+// Runs this program again as its child ("--filho" and the arguments), waits until it reports
+// "pausado" at its stopping point, then kills it as a power cut would.
+inline void rodaFilhoEMata(const QStringList& argumentos)
+{
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--filho")} + argumentos);
+    if (!filho.waitForStarted())
+        qFatal("o processo filho não iniciou");
+    QByteArray saida;
+    while (!saida.contains("pausado\n") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAll();
+    }
+    if (!saida.contains("pausado\n"))
+        qFatal("o processo filho terminou antes do ponto de parada:\n%s", saida.constData());
+    filho.kill();
+    filho.waitForFinished();
 }
 
 } // namespace bancada

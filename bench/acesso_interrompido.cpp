@@ -160,21 +160,7 @@ bool entra(const QString& local, const Distribuidor& distribuidor, ProgressoCron
 // The sign-in in this program's child, killed at that position of the products.
 void entraEMorre(const QString& local, const Distribuidor& distribuidor, int posicao)
 {
-    QProcess filho;
-    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--filho"), local, distribuidor.banco, QString::number(posicao)});
-    if (!filho.waitForStarted())
-        qFatal("o processo filho não iniciou");
-    QByteArray saida;
-    while (!saida.contains("pausado\n") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAll();
-    }
-    if (!saida.contains("pausado\n"))
-        qFatal("o processo filho terminou antes do ponto de parada:\n%s", saida.constData());
-    filho.kill();
-    filho.waitForFinished();
+    bancada::rodaFilhoEMata({local, distribuidor.banco, QString::number(posicao)});
 }
 
 double cronometra(const QString& local, const Distribuidor& distribuidor, const char* nome)

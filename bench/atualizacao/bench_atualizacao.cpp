@@ -402,21 +402,7 @@ using bancada::mediana;
 
 void atualizaEMorre(const QString& local, const Distribuidor& distribuidor, int posicao)
 {
-    QProcess filho;
-    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--filho"), local, distribuidor.banco, QString::number(posicao)});
-    if (!filho.waitForStarted())
-        qFatal("o processo filho não iniciou");
-    QByteArray saida;
-    while (!saida.contains("pausado\n") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAll();
-    }
-    if (!saida.contains("pausado\n"))
-        qFatal("o processo filho terminou antes do ponto de parada:\n%s", saida.constData());
-    filho.kill();
-    filho.waitForFinished();
+    bancada::rodaFilhoEMata({local, distribuidor.banco, QString::number(posicao)});
 }
 
 int produtosLiberados(const Distribuidor& distribuidor)

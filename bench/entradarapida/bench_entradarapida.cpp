@@ -18,13 +18,10 @@ namespace {
 
 int roda()
 {
-    bancada::BancoModelo banco(CORVANTA_BANCO_MODELO);
-    if (!banco.copiado())
+    bancada::BancadaLocal base(CORVANTA_BANCO_MODELO);
+    if (!base.pronta())
         return 1;
-    bancada::MensagensMudas mudas;
-    defineMensagens(&mudas);
-    Compartilhados c;
-    c.dbCorvanta.defineBanco(banco.caminho());
+    Compartilhados& c = base.c;
     std::printf("gerando 50.000 produtos...\n");
     GeraCatalogo(c.dbCorvanta, 50000);
     bancada::liberaCatalogoParaPedidos(c.dbCorvanta);
@@ -57,7 +54,7 @@ int roda()
         tela->show();
         QCoreApplication::processEvents();
     }, [&] {
-        const ResumoEntradaRapida resumo = AdicionaEntradaRapida(*tela, LeEntradaRapida(lista), mudas);
+        const ResumoEntradaRapida resumo = AdicionaEntradaRapida(*tela, LeEntradaRapida(lista), mensagens());
         QCoreApplication::processEvents();
         adicionadas = resumo.adicionadas();
     });

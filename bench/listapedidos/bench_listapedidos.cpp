@@ -63,13 +63,10 @@ void geraPedidos(fb::Conexao& local)
 
 int roda()
 {
-    bancada::BancoModelo banco(CORVANTA_BANCO_MODELO);
-    if (!banco.copiado())
+    bancada::BancadaLocal base(CORVANTA_BANCO_MODELO);
+    if (!base.pronta())
         return 1;
-    bancada::MensagensMudas mudas;
-    defineMensagens(&mudas);
-    Compartilhados c;
-    c.dbCorvanta.defineBanco(banco.caminho());
+    Compartilhados& c = base.c;
     std::printf("gerando %d pedidos...\n", Pedidos);
     geraPedidos(c.dbCorvanta);
     Globais::atual().MascaraPedido = QStringLiteral("000000");

@@ -20,13 +20,10 @@ namespace {
 
 int roda()
 {
-    bancada::BancoModelo banco(CORVANTA_BANCO_MODELO);
-    if (!banco.copiado())
+    bancada::BancadaLocal base(CORVANTA_BANCO_MODELO);
+    if (!base.pronta())
         return 1;
-    bancada::MensagensMudas mudas;
-    defineMensagens(&mudas);
-    Compartilhados c;
-    c.dbCorvanta.defineBanco(banco.caminho());
+    Compartilhados& c = base.c;
     std::printf("gerando 50.000 produtos...\n");
     GeraCatalogo(c.dbCorvanta, 50000);
     bancada::liberaCatalogoParaPedidos(c.dbCorvanta);
@@ -65,7 +62,7 @@ int roda()
     cab.cep = g.CodFat;
     cab.emissao = QDate::currentDate();
     pedido.GravaPedido(linhas, cab, {}, {ModoPedido::Inc, novo.codigoID, g.EmpresaNome, 1, QDateTime::currentDateTime()},
-                       mudas);
+                       mensagens());
 
     TIncAltPedVendas* tela = nullptr;
     const double abertura = bancada::mede(10, [&] { delete tela; tela = nullptr; }, [&] {
