@@ -299,7 +299,8 @@ protected:
 };
 
 // Through a relay that counts what the client sends: a line-by-line upload would send at least
-// one request per line.
+// one request per line. The relay counts reads, and a large block may arrive in more than one
+// on a loaded machine, so the bound leaves room above the 28 usually seen.
 TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
 {
     ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
@@ -311,7 +312,7 @@ TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
     m.respondePergunta(true);
     const int antes = proxy.pedacosDosClientes();
     EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
-    EXPECT_LE(proxy.pedacosDosClientes() - antes, 36);
+    EXPECT_LE(proxy.pedacosDosClientes() - antes, 60);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }
