@@ -48,4 +48,8 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"ALTER TABLE PEDIDOS_ITENS ADD TABELA VARCHAR(2)"});
     // The order list's first rows, newest number first, without sorting every order.
     tenta(q, t, {"CREATE DESCENDING INDEX IX_PEDIDOS_COD_PEDIDO_DESC ON PEDIDOS (COD_PEDIDO)"});
+    // What an interrupted upload's recovery reads to know the order of a limbo transaction.
+    tenta(q, t, {"CREATE TABLE ENVIOS_PENDENTES (", "    TRANSACAO        BIGINT NOT NULL,",
+                 "    PEDIDO           INTEGER,", "    PEDIDO_SRV       INTEGER,", "    NOME_COMPUTADOR  VARCHAR(60),",
+                 "    CONSTRAINT PK_ENVIOS_PENDENTES PRIMARY KEY (TRANSACAO))"});
 }

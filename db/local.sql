@@ -468,6 +468,16 @@ CREATE INDEX IX_DOCUMENTOS_VENCIMENTO ON DOCUMENTOS (VENCIMENTO);
 CREATE TABLE ARQUIVOS_IMG(
             ARQUIVO VARCHAR(30));
 
+/* ---- Order uploads whose local half may wait in limbo: the upload's local transaction and
+   its order, committed before that transaction is prepared and deleted by its commit ---- */
+CREATE TABLE ENVIOS_PENDENTES (
+    TRANSACAO        BIGINT NOT NULL,
+    PEDIDO           INTEGER,
+    PEDIDO_SRV       INTEGER,
+    NOME_COMPUTADOR  VARCHAR(60),
+    CONSTRAINT PK_ENVIOS_PENDENTES PRIMARY KEY (TRANSACAO)
+);
+
 /* ---- Created by the start-up upgrades too; not otherwise used ---- */
 CREATE TABLE IMAGENS (NOME_ARQUIVO  VARCHAR(30));
 

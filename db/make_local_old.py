@@ -14,7 +14,7 @@ FOLDER = pathlib.Path(__file__).resolve().parent
 # Columns that the upgrades add to an older installation.
 ADDED_COLUMNS = ("MSG_VENDAS_TMP", "ESTCON", "MODFRETE", "TABELA", "PD_NUMNF", "PD_VLRNF")
 # Tables that the upgrades create.
-ADDED_TABLES = ("IMAGENS", "ARQUIVOS_IMG")
+ADDED_TABLES = ("IMAGENS", "ARQUIVOS_IMG", "ENVIOS_PENDENTES")
 
 OLD_MESSAGE_TYPE = "VARCHAR(2000)"
 OLD_MESSAGE = "Consulte nossas promoções da semana com o seu representante."

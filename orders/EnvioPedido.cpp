@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
 
@@ -31,16 +30,6 @@ struct FalhaEtapa
 {
     QString mensagem;
 };
-
-// The local transaction's description in RDB$TRANSACTIONS while it waits in limbo.
-QByteArray descricaoEnvio(int pedido, int pedidoSrv, const QString& nomeComputador)
-{
-    return QStringLiteral("CorvantaEnvio PEDIDO=%1 PEDIDO_SRV=%2 NOME_COMPUTADOR=%3")
-        .arg(pedido)
-        .arg(pedidoSrv)
-        .arg(nomeComputador)
-        .toUtf8();
-}
 
 QString flag(const QVariant& v)
 {
@@ -202,6 +191,7 @@ private:
     void insereItens();
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
+    void registraEnvio();
     void desfazAmbas();
     void soltaLocalPreparada();
     bool enviadoDepoisDaRecuperacao();
@@ -263,6 +253,29 @@ void Envio::soltaLocalPreparada()
 {
     c_.TransacaoLocal.abandona();
     c_.dbCorvanta.fecha();
+}
+
+// The order of the local transaction, committed on its own before that transaction is prepared,
+// for the recovery of a limbo it may leave: the engine keeps no description of a limbo that a
+// kill in the middle of its commit leaves behind. The upload's own commit deletes the record.
+void Envio::registraEnvio()
+{
+    const qint64 transacao = c_.TransacaoLocal.numero();
+    {
+        fb::Transacao propria(c_.dbCorvanta, fb::Transacao::Modo::Autocommit);
+        fb::Comando q(c_.dbCorvanta, QStringLiteral("INSERT INTO ENVIOS_PENDENTES (TRANSACAO, PEDIDO, PEDIDO_SRV, NOME_COMPUTADOR)"
+                                                    " VALUES (:Transacao, :Pedido, :Pedido_Srv, :Nome_Computador)"));
+        q.parametro("Transacao", transacao);
+        q.parametro("Pedido", e_.pedido);
+        q.parametro("Pedido_Srv", pedido_.value("PEDIDO_SRV"));
+        q.parametro("Nome_Computador", pedido_.value("NOME_COMPUTADOR"));
+        q.executa(propria);
+    }
+    fb::Comando& q = c_.ConsultaLocal2;
+    q.limpa();
+    q.adiciona("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO = :Transacao");
+    q.parametro("Transacao", transacao);
+    q.executa(c_.TransacaoLocal);
 }
 
 // A commit whose answer was lost may still have reached the server.
@@ -387,7 +400,8 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
                                  "ETAPA = 3;\nDATA = CURRENT_TIMESTAMP;\n"
                                  "ENVIADO = DATEADD(-EXTRACT(MILLISECOND FROM :\"DATA\") MILLISECOND TO :\"DATA\");\n"
                                  "ETAPA = 4;\n"
-                                 "SELECT FIRST 1 p.PD_NUMPED, c.CL_RAZAO FROM CADPED_REP p LEFT JOIN CADCLI c ON c.CL_SEQCLI = p.PD_CODCLI"
+                                 "SELECT FIRST 1 p.PD_NUMPED, c.CL_RAZAO FROM CADPED_REP p LEFT JOIN CADCLI c ON c.CL_SEQCLI ="
+                                 " CASE WHEN TRIM(p.PD_CODCLI) SIMILAR TO '[0-9]{1,9}' THEN CAST(TRIM(p.PD_CODCLI) AS INTEGER) END"
                                  " WHERE p.PEDIDO_REP = :\"K_PEDIDO_REP\" AND p.NOME_COMPUTADOR = :\"K_NOME\""
                                  " INTO :\"NUMERO_DUPLICADO\", :\"RAZAO_DUPLICADO\";\n"
                                  "IF (:\"NUMERO_DUPLICADO\" IS NOT NULL) THEN BEGIN SUSPEND; EXIT; END\n"
@@ -553,11 +567,11 @@ void Envio::gravaTudo()
     passa(EtapaEnvio::ServidorGravado);
 
     // Local prepared first, server committed, local committed: no order "Enviado" here that
-    // the server lacks, and a limbo left between says which order to settle.
+    // the server lacks, and a limbo left between has its order recorded.
     const QString falhaConfirmacao = QStringLiteral("Atualização não concluída");
     etapa(falhaConfirmacao, [&] {
-        c_.TransacaoLocal.prepara(descricaoEnvio(e_.pedido, pedido_.value("PEDIDO_SRV").toInt(),
-                                                 pedido_.value("NOME_COMPUTADOR").toString()));
+        registraEnvio();
+        c_.TransacaoLocal.prepara();
     });
     passa(EtapaEnvio::LocalPreparado);
     try {
@@ -730,26 +744,41 @@ std::vector<qint64> transacoesEmLimbo(Firebird::IAttachment* anexo)
 
 struct EnvioEmLimbo
 {
-    int pedidoSrv = 0;
+    QVariant pedidoSrv;
     QString nomeComputador;
 };
 
+// The upload a limbo transaction belongs to, by the record committed before its prepare. That
+// transaction deletes the record, so the read goes past the limbo to the committed version.
 std::optional<EnvioEmLimbo> envioEmLimbo(fb::Conexao& local, qint64 id)
 {
-    fb::Comando descricao(local, QStringLiteral(
-        "SELECT CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(200) CHARACTER SET OCTETS) FROM RDB$TRANSACTIONS"
-        " WHERE RDB$TRANSACTION_ID = :Id"));
-    descricao.parametro("Id", id);
-    fb::Transacao leitura(local, fb::Transacao::Modo::Autocommit);
-    descricao.abre(leitura);
-    const QString texto = descricao.fim() ? QString() : QString::fromUtf8(descricao.campo(0).bytes());
-    descricao.fecha();
-    static const QRegularExpression formato(
-        QStringLiteral("^CorvantaEnvio PEDIDO=(\\d+) PEDIDO_SRV=(-?\\d+) NOME_COMPUTADOR=(.*)$"));
-    const QRegularExpressionMatch m = formato.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return EnvioEmLimbo{m.captured(2).toInt(), m.captured(3)};
+    fb::Comando q(local, QStringLiteral("SELECT PEDIDO_SRV, NOME_COMPUTADOR FROM ENVIOS_PENDENTES WHERE TRANSACAO = :Id"));
+    q.parametro("Id", id);
+    fb::Transacao leitura(local, fb::Transacao::Modo::Autocommit, 15, fb::Transacao::Leitura::IgnoraLimbo);
+    q.abre(leitura);
+    std::optional<EnvioEmLimbo> envio;
+    if (!q.fim())
+        envio = EnvioEmLimbo{q.campo(0).valor(), q.campo(1).texto()};
+    q.fecha();
+    return envio;
+}
+
+// Records of uploads that ended without their commit (rolled back, or killed before the prepare):
+// those older than every transaction still running, none of them in limbo.
+void esqueceEnviosEncerrados(fb::Conexao& local)
+{
+    const unsigned char pedido[] = {isc_info_oldest_active, isc_info_end};
+    unsigned char resposta[32] = {};
+    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
+        local.anexo()->getInfo(&s, sizeof pedido, pedido, sizeof resposta, resposta);
+    });
+    if (resposta[0] != isc_info_oldest_active)
+        return;
+    const short tamanho = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[1]), 2));
+    fb::Comando q(local, QStringLiteral("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO < :Mais_Antiga"));
+    q.parametro("Mais_Antiga", isc_portable_integer(&resposta[3], tamanho));
+    fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
+    q.executa(t);
 }
 
 // Whether the server holds the order. A transaction still open there that wrote it (its commit
@@ -814,22 +843,31 @@ int RecuperaEnviosInterrompidos(Compartilhados& c)
     int resolvidos = 0;
     try {
         Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
+        bool restam = false;
         for (const qint64 id : transacoesEmLimbo(anexo)) {
             const std::optional<EnvioEmLimbo> envio = envioEmLimbo(c.dbCorvanta, id);
-            if (!envio)
-                continue; // not an upload's: someone else resolves it
+            // A limbo with no record is no upload of ours (each records itself before it prepares):
+            // rolling it back cannot leave an order "Enviado" here that the server lacks, and an
+            // order it held stays "Digitado", which the duplicate check keeps from going twice.
             bool chegou = false;
-            try {
-                chegou = pedidoNoServidor(c.dbServer, *envio);
-            } catch (const fb::ErroBanco&) {
-                // The server cannot be asked now (or a link that broke leaves a dead attachment):
-                // every limbo waits for the next call, which connects afresh.
-                c.dbServer.fecha();
-                break;
+            if (envio) {
+                if (restam)
+                    continue;
+                try {
+                    chegou = pedidoNoServidor(c.dbServer, *envio);
+                } catch (const fb::ErroBanco&) {
+                    // The server cannot be asked now (or a link that broke leaves a dead
+                    // attachment): the uploads' limbos wait for the next call, which connects afresh.
+                    c.dbServer.fecha();
+                    restam = true;
+                    continue;
+                }
             }
             encerraEmLimbo(anexo, id, chegou);
             ++resolvidos;
         }
+        if (!restam)
+            esqueceEnviosEncerrados(c.dbCorvanta);
     } catch (const fb::ErroBanco&) {
         // Quiet by design: start-up and every upload call it again.
     }

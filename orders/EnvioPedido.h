@@ -52,8 +52,9 @@ enum class EtapaEnvio { ServidorGravado, LocalPreparado, ServidorConfirmado, Amb
 //
 // The pair of commits cannot leave the order "Enviado" here and absent there: the local
 // transaction is prepared (two-phase) before the server commits, and committed after. A process
-// killed or a link cut in between leaves the local change in limbo, described with the order;
-// RecuperaEnviosInterrompidos resolves it by asking the server whether the order arrived.
+// killed or a link cut in between leaves the local change in limbo; its order is recorded in
+// ENVIOS_PENDENTES before the prepare, and RecuperaEnviosInterrompidos resolves it by asking the
+// server whether the order arrived.
 class EnvioPedido
 {
 public:
@@ -69,11 +70,12 @@ private:
     Mensagens& mensagens_;
 };
 
-// Commits or rolls back the local halves of uploads that a kill or a cut link left prepared,
-// by whether the server holds their order (a server transaction still writing it is waited for,
-// up to the lock wait). Returns how many were resolved. Quiet and never throws: a limbo whose
-// server cannot be asked stays for the next call. Asks the server only when a limbo exists.
-// Called before every upload; the program also calls it once after the sign-in.
+// Ends every transaction the engine lists in limbo in the local database. One an upload left
+// (its order recorded in ENVIOS_PENDENTES) is committed or rolled back by whether the server holds
+// its order (a server transaction still writing it is waited for, up to the lock wait); any
+// other is rolled back. Returns how many were ended. Quiet and never throws: an upload's limbo
+// whose server cannot be asked stays for the next call. Asks the server only for an upload's
+// limbo. Called before every upload; the program also calls it once after the sign-in.
 int RecuperaEnviosInterrompidos(Compartilhados& c);
 
 // "030/060/090" for 30, 60 and 90 days; empty for none.

@@ -5,18 +5,22 @@
 
 namespace fb {
 
-// A failure reported by Firebird, carrying the engine's own text.
+// A failure reported by Firebird, carrying the engine's own text; a failure the user can act on
+// carries a Portuguese text instead (a record held by an interrupted upload).
 class ErroBanco : public std::runtime_error
 {
 public:
     ErroBanco(const QString& texto, long codigo = 0)
-        : std::runtime_error(texto.toStdString()), texto_(texto), codigo_(codigo) {}
+        : std::runtime_error(textoParaMostrar(texto, codigo).toStdString()), texto_(textoParaMostrar(texto, codigo)),
+          codigo_(codigo) {}
 
     const QString& texto() const { return texto_; }
     // First ISC status code (isc_lock_conflict, isc_network_error, ...); 0 when not from the engine.
     long codigo() const { return codigo_; }
 
 private:
+    static QString textoParaMostrar(const QString& texto, long codigo);
+
     QString texto_;
     long codigo_;
 };

@@ -3,8 +3,6 @@
 #include "data/fb/Conexao.h"
 #include "data/fb/Motor.h"
 
-#include <QByteArray>
-
 #include <vector>
 
 using namespace Firebird;
@@ -42,7 +40,9 @@ ITransaction* Transacao::iniciaNoMotor()
         IXpbBuilder* tpb = util()->getXpbBuilder(&s, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&s, isc_tpb_write);
         tpb->insertTag(&s, isc_tpb_read_committed);
-        tpb->insertTag(&s, leitura_ == Leitura::UltimaConfirmada ? isc_tpb_rec_version : isc_tpb_no_rec_version);
+        tpb->insertTag(&s, leitura_ == Leitura::EsperaPendentes ? isc_tpb_no_rec_version : isc_tpb_rec_version);
+        if (leitura_ == Leitura::IgnoraLimbo)
+            tpb->insertTag(&s, isc_tpb_ignore_limbo);
         tpb->insertTag(&s, isc_tpb_wait);
         tpb->insertInt(&s, isc_tpb_lock_timeout, esperaBloqueio_);
         std::vector<unsigned char> bytes(tpb->getBuffer(&s), tpb->getBuffer(&s) + tpb->getBufferLength(&s));
@@ -61,14 +61,26 @@ void Transacao::commit()
     transacao_ = nullptr;
 }
 
-void Transacao::prepara(const QByteArray& descricao)
+void Transacao::prepara()
 {
     if (!transacao_)
         throw ErroBanco(QStringLiteral("Nenhuma transação ativa para preparar."));
     ITransaction* t = transacao_;
-    chama([&](ThrowStatusWrapper& s) {
-        t->prepare(&s, unsigned(descricao.size()), reinterpret_cast<const unsigned char*>(descricao.constData()));
-    });
+    chama([&](ThrowStatusWrapper& s) { t->prepare(&s, 0, nullptr); });
+}
+
+qint64 Transacao::numero() const
+{
+    if (!transacao_)
+        throw ErroBanco(QStringLiteral("Nenhuma transação ativa."));
+    const unsigned char pedido[] = {isc_info_tra_id, isc_info_end};
+    unsigned char resposta[32] = {};
+    ITransaction* t = transacao_;
+    chama([&](ThrowStatusWrapper& s) { t->getInfo(&s, sizeof pedido, pedido, sizeof resposta, resposta); });
+    if (resposta[0] != isc_info_tra_id)
+        throw ErroBanco(QStringLiteral("Número da transação não informado."));
+    const short tamanho = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[1]), 2));
+    return isc_portable_integer(&resposta[3], tamanho);
 }
 
 void Transacao::abandona()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QtGlobal>
 
 namespace Firebird { class ITransaction; }
 
@@ -17,7 +17,9 @@ public:
     enum class Modo { Explicita, Autocommit };
     // What a read does with a row another transaction changed and has not ended: reads the last
     // committed version, or waits (up to the lock wait) to learn how that transaction ends.
-    enum class Leitura { UltimaConfirmada, EsperaPendentes };
+    // IgnoraLimbo reads the last committed version also past a transaction left in limbo, where
+    // the other two fail.
+    enum class Leitura { UltimaConfirmada, EsperaPendentes, IgnoraLimbo };
 
     explicit Transacao(Conexao& conexao, Modo modo = Modo::Explicita, int esperaBloqueioSegundos = 15,
                        Leitura leitura = Leitura::UltimaConfirmada);
@@ -28,12 +30,14 @@ public:
     void inicia();
     void commit();
     void rollback();
-    // First phase of a two-phase commit: after it, a crash leaves the transaction in limbo
-    // with this description stored in RDB$TRANSACTIONS, to be resolved by whoever knows.
-    void prepara(const QByteArray& descricao);
+    // First phase of a two-phase commit: after it, a crash leaves the transaction in limbo, to be
+    // resolved by whoever knows how its other half ended.
+    void prepara();
     // Lets go of a prepared transaction without ending it, so it stays in limbo.
     void abandona();
     bool ativa() const { return transacao_ != nullptr; }
+    // The engine's number of the active explicit transaction, as its limbo list names it.
+    qint64 numero() const;
     bool autocommit() const { return modo_ == Modo::Autocommit; }
     Conexao& conexao() const { return conexao_; }
 

@@ -1,7 +1,12 @@
 // The upload cut short for real: the sending process killed with SIGKILL at each point between
-// the server's insert and the last commit, and the link to the server broken in the middle of
-// the commits. Afterwards the order is on the server once and "Enviado" here, or absent there
-// and still "Digitado"; the recovery settles what was left prepared, and sending again works.
+// the server's insert and the last commit and at each write of the local database in its commits
+// and in the recovery's, and the link to the server broken in the middle of the commits.
+// Afterwards, as after a restart, the order list opens and the order is on the server once and
+// "Enviado" here, or absent there and still "Digitado"; sending again works.
+#include "data/fb/Comando.h"
+#include "data/fb/ErroBanco.h"
+#include "data/fb/Transacao.h"
+#include "orders/RegrasListaPedidos.h"
 #include "tests/orders/EnvioPedidoCenario.h"
 #include "tests/sync/ProxyTcp.h"
 
@@ -10,6 +15,7 @@
 #include <QProcessEnvironment>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -21,41 +27,91 @@ using pedidoTeste::Sucesso;
 const QString Suporte = QStringLiteral("Entre em contato com o nosso suporte");
 const QString JaEnviado = QStringLiteral("Pedido já enviado para CASTOVA");
 
-// Where the order must end: on the server once and "Enviado", or absent and "Digitado".
+// Where the order must end: on the server once and "Enviado", or absent there and "Digitado".
 struct Desfecho
 {
     int limbosResolvidos;
     bool chegou;
 };
 
+// The order list's statement reads every order of the local database.
+void abreListaPedidos(fb::Conexao& local)
+{
+    fb::Comando q(local);
+    MontaConsultaPedidos(FiltroPedidos{}).aplicaEm(q);
+    fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
+    for (q.abre(t); !q.fim(); q.proximo()) {
+    }
+    q.fecha();
+}
+
+// The state after the interruption and the recovery, then a second send from there.
+void confereEstadoEReenvio(CenarioEnvio& cenario, bool chegou)
+{
+    EXPECT_NO_THROW(abreListaPedidos(cenario.c.dbCorvanta));
+    EXPECT_EQ(cenario.status(), chegou ? QStringLiteral("Enviado") : QStringLiteral("Digitado"));
+    for (const char* tabela : {"CADPED_REP", "CADVEN_ACESSO"})
+        EXPECT_EQ(cenario.noServidor(tabela), chegou ? 1 : 0) << tabela;
+    EXPECT_EQ(cenario.noServidor("CADITE_REP"), chegou ? 3 : 0);
+
+    MensagensTeste m;
+    m.respondePergunta(true);
+    if (chegou) {
+        EXPECT_EQ(cenario.envia(m).situacao, Situacao::Recusado);
+        EXPECT_EQ(m.textos(), QStringList{JaEnviado});
+    } else {
+        EXPECT_EQ(cenario.envia(m).situacao, Situacao::Enviado);
+        EXPECT_EQ(m.textos(), (QStringList{Pergunta, Sucesso}));
+    }
+    EXPECT_EQ(cenario.status(), QStringLiteral("Enviado"));
+    EXPECT_EQ(cenario.noServidor("CADPED_REP"), 1);
+    EXPECT_EQ(cenario.noServidor("CADITE_REP"), 3);
+    EXPECT_EQ(cenario.noServidor("CADVEN_ACESSO"), 1);
+}
+
 class EnvioInterrompido : public EnvioPedidoTeste
 {
 protected:
-    // The state after the interruption and the recovery, then a second send from there.
     void confereDesfechoEReenvio(const Desfecho& esperado)
     {
         EXPECT_EQ(RecuperaEnviosInterrompidos(c), esperado.limbosResolvidos);
         EXPECT_EQ(RecuperaEnviosInterrompidos(c), 0) << "a resolved limbo must not come back";
-        EXPECT_EQ(status(), esperado.chegou ? QStringLiteral("Enviado") : QStringLiteral("Digitado"));
-        for (const char* tabela : {"CADPED_REP", "CADVEN_ACESSO"})
-            EXPECT_EQ(noServidor(tabela), esperado.chegou ? 1 : 0) << tabela;
-        EXPECT_EQ(noServidor("CADITE_REP"), esperado.chegou ? 3 : 0);
-
-        MensagensTeste m;
-        m.respondePergunta(true);
-        if (esperado.chegou) {
-            EXPECT_EQ(envia(m).situacao, Situacao::Recusado);
-            EXPECT_EQ(m.textos(), QStringList{JaEnviado});
-        } else {
-            EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
-            EXPECT_EQ(m.textos(), (QStringList{Pergunta, Sucesso}));
-        }
-        EXPECT_EQ(status(), QStringLiteral("Enviado"));
-        EXPECT_EQ(noServidor("CADPED_REP"), 1);
-        EXPECT_EQ(noServidor("CADITE_REP"), 3);
-        EXPECT_EQ(noServidor("CADVEN_ACESSO"), 1);
+        confereEstadoEReenvio(*this, esperado.chegou);
     }
 };
+
+// Runs the upload of the scenario's order in corvanta-envio-filho until it stops where asked
+// (see envio_filho_main.cpp), kills it and gives its printed lines.
+QStringList enviaNoFilhoAtePararEm(CenarioEnvio& cenario, int ponto, int escrita = 0)
+{
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CORVANTA_FB_SENHA"), Rig::instancia().fbSenha());
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList argumentos = {cenario.local.caminho(), cenario.servidor.localizacao(), QString::number(ponto)};
+    if (escrita > 0)
+        argumentos << QString::number(escrita);
+    filho.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta-envio-filho"), argumentos);
+    if (!filho.waitForStarted())
+        return {QStringLiteral("não iniciou")};
+    QStringList saida;
+    const auto parou = [&] {
+        return saida.contains(QStringLiteral("parado")) || saida.contains(QStringLiteral("fase sem escrita"));
+    };
+    while (!parou() && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        while (filho.canReadLine())
+            saida << QString::fromUtf8(filho.readLine()).trimmed();
+    }
+    filho.kill();
+    filho.waitForFinished();
+    while (filho.canReadLine())
+        saida << QString::fromUtf8(filho.readLine()).trimmed();
+    if (filho.exitStatus() != QProcess::CrashExit)
+        saida << QStringLiteral("terminou sozinho");
+    return saida;
+}
 
 struct PontoDeMorte
 {
@@ -74,24 +130,9 @@ class EnvioMorto : public EnvioInterrompido, public ::testing::WithParamInterfac
 
 TEST_P(EnvioMorto, KilledSenderLeavesTheOrderSentOnceOrUnsentAndResendable)
 {
-    QProcess filho;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("CORVANTA_FB_SENHA"), Rig::instancia().fbSenha());
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filho.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta-envio-filho"),
-                {local.caminho(), servidor.localizacao(), QString::number(int(GetParam().etapa))});
-    ASSERT_TRUE(filho.waitForStarted());
-    QStringList saida;
-    while (!saida.contains(QStringLiteral("parado")) && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        while (filho.canReadLine())
-            saida << QString::fromUtf8(filho.readLine()).trimmed();
-    }
+    const QStringList saida = enviaNoFilhoAtePararEm(*this, int(GetParam().etapa));
     ASSERT_TRUE(saida.contains(QStringLiteral("parado"))) << saida.join(QLatin1Char('\n')).toStdString();
-    filho.kill();
-    ASSERT_TRUE(filho.waitForFinished());
-    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit);
+    ASSERT_FALSE(saida.contains(QStringLiteral("terminou sozinho")));
 
     confereDesfechoEReenvio(GetParam().desfecho);
 }
@@ -108,6 +149,62 @@ INSTANTIATE_TEST_SUITE_P(EachPoint, EnvioMorto,
                                            PontoDeMorte{EtapaEnvio::ServidorConfirmado, {1, true}},
                                            PontoDeMorte{EtapaEnvio::AmbosConfirmados, {0, true}}),
                          nomePonto);
+
+// A stretch of the local database's writes: from a point of the upload (or its start) to the
+// next point. Each write of it in turn is where the sender dies.
+constexpr int DesdeOInicio = -1;
+struct TrechoDeEscritas
+{
+    const char* nome;
+    std::optional<EtapaEnvio> mortoAntes; // a first sender killed there leaves its limbo
+    int desde;                            // an EtapaEnvio, or DesdeOInicio of the upload
+    bool chegou;
+};
+
+void PrintTo(const TrechoDeEscritas& trecho, std::ostream* saida)
+{
+    *saida << trecho.nome;
+}
+
+class EnvioMortoNaEscrita : public ::testing::TestWithParam<TrechoDeEscritas>
+{
+};
+
+TEST_P(EnvioMortoNaEscrita, KilledAtEachLocalWriteTheOrderListOpensAndTheOrderIsSentOnceOrUnsent)
+{
+    const TrechoDeEscritas& trecho = GetParam();
+    int escrita = 1;
+    for (;; ++escrita) {
+        SCOPED_TRACE(testing::Message() << "write " << escrita);
+        CenarioEnvio cenario;
+        cenario.prepara(3);
+        if (trecho.mortoAntes) {
+            const QStringList antes = enviaNoFilhoAtePararEm(cenario, int(*trecho.mortoAntes));
+            ASSERT_TRUE(antes.contains(QStringLiteral("parado"))) << antes.join(QLatin1Char('\n')).toStdString();
+        }
+        const QStringList saida = enviaNoFilhoAtePararEm(cenario, trecho.desde, escrita);
+        if (saida.contains(QStringLiteral("fase sem escrita")))
+            break;
+        ASSERT_TRUE(saida.contains(QStringLiteral("parado"))) << saida.join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(saida.contains(QStringLiteral("terminou sozinho")));
+
+        // A restart: the start-up's recovery on new connections.
+        RecuperaEnviosInterrompidos(cenario.c);
+        EXPECT_EQ(RecuperaEnviosInterrompidos(cenario.c), 0) << "a limbo was left behind";
+        confereEstadoEReenvio(cenario, trecho.chegou);
+        if (testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(escrita, 1) << "the sender met no write of the local database there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWrite, EnvioMortoNaEscrita,
+    ::testing::Values(TrechoDeEscritas{"PrepareOfTheLocalHalf", std::nullopt, int(EtapaEnvio::ServidorGravado), false},
+                      TrechoDeEscritas{"LocalCommit", std::nullopt, int(EtapaEnvio::ServidorConfirmado), true},
+                      TrechoDeEscritas{"RecoveryCommittingALimbo", EtapaEnvio::ServidorConfirmado, DesdeOInicio, true},
+                      TrechoDeEscritas{"RecoveryRollingBackALimbo", EtapaEnvio::LocalPreparado, DesdeOInicio, false}),
+    [](const ::testing::TestParamInfo<TrechoDeEscritas>& info) { return std::string(info.param.nome); });
 
 using pedidoTeste::portaDe;
 using pedidoTeste::viaPorta;
@@ -141,6 +238,38 @@ TEST_F(EnvioInterrompido, LinkCutBeforeTheServerCommitLeavesTheOrderUnsent)
 
     Globais::atual().BancoServidor = Globais::atual().BancoServidorAlternativo = servidor.localizacao();
     confereDesfechoEReenvio({1, false});
+}
+
+// A limbo no upload recorded (left by a tool or an older program) holding the order's row: a
+// screen meets it with a Portuguese message, and the recovery rolls it back, server or not.
+TEST_F(EnvioInterrompido, LimboOfNoUploadIsToldInPortugueseAndRolledBackWithoutTheServer)
+{
+    {
+        fb::Transacao estranha(c.dbCorvanta);
+        estranha.inicia();
+        fb::Comando(c.dbCorvanta, QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Enviado' WHERE PEDIDO = 10")).executa(estranha);
+        estranha.prepara();
+        estranha.abandona();
+        c.dbCorvanta.fecha();
+    }
+    try {
+        abreListaPedidos(c.dbCorvanta);
+        ADD_FAILURE() << "the order list read a row held in limbo";
+    } catch (const fb::ErroBanco& erro) {
+        EXPECT_EQ(erro.texto(), QStringLiteral("Um envio de pedido foi interrompido e ainda não foi concluído. Conecte-se à "
+                                               "internet e abra o sistema novamente para concluí-lo."));
+    }
+
+    ProxyTcp desligado(portaDe(servidor.localizacao()));
+    desligado.corta();
+    Compartilhados semServidor;
+    semServidor.dbCorvanta.defineBanco(local.caminho());
+    semServidor.dbServer.defineBanco(viaPorta(servidor.localizacao(), desligado.porta()));
+    semServidor.dbServer.defineSenha(Rig::instancia().fbSenha());
+    EXPECT_EQ(RecuperaEnviosInterrompidos(semServidor), 1);
+    semServidor.dbCorvanta.fecha();
+
+    confereDesfechoEReenvio({0, false});
 }
 
 // The commit reaches the server and is carried out, but its answer never comes back: the

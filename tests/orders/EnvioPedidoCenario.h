@@ -16,24 +16,25 @@ inline const QString Pergunta = QStringLiteral("Enviar Pedido No. 000123 para CA
 } // namespace pedidoTeste
 
 // The order of EnvioPedidoTeste.h ready to send, with its own local file and server database.
-class EnvioPedidoTeste : public ::testing::Test
+// The global state is given back as it was when the scenario ends.
+class CenarioEnvio
 {
-protected:
-    void SetUp() override
+public:
+    CenarioEnvio() : anterior(Globais::atual()) {}
+    ~CenarioEnvio() { Globais::atual() = anterior; }
+
+    void prepara(int linhas)
     {
-        anterior = Globais::atual();
         Globais::atual().BancoServidor = servidor.localizacao();
         Globais::atual().BancoServidorAlternativo = servidor.localizacao();
         pedidoTeste::preparaServidor(servidor.conexao());
-        pedidoTeste::preparaLocal(local.conexao(), linhas());
+        pedidoTeste::preparaLocal(local.conexao(), linhas);
         local.conexao().fecha();
         c.dbCorvanta.defineBanco(local.caminho());
         c.dbServer.defineBanco(servidor.localizacao());
         c.dbServer.defineSenha(Rig::instancia().fbSenha());
         entrada = pedidoTeste::entrada();
     }
-    void TearDown() override { Globais::atual() = anterior; }
-    virtual int linhas() const { return 3; }
 
     ResultadoEnvioPedido envia(MensagensTeste& m)
     {
@@ -56,3 +57,9 @@ protected:
     std::function<void(EtapaEnvio)> aoPassar;
 };
 
+class EnvioPedidoTeste : public ::testing::Test, public CenarioEnvio
+{
+protected:
+    void SetUp() override { prepara(linhas()); }
+    virtual int linhas() const { return 3; }
+};

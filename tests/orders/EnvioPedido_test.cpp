@@ -107,19 +107,42 @@ TEST_F(EnvioPedidoTeste, RefusalsBeforeWritingLeaveEverythingAsItWas)
     EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
 }
 
+// The header already there names its customer by code as text: a registered one (as typed or
+// zero-padded) or none at all for a customer typed into the order.
 TEST_F(EnvioPedidoTeste, OrderAlreadyOnTheServerFromThisStationIsNotWrittenAgain)
 {
+    const struct
+    {
+        const char* caso;
+        const char* codCli;
+        const char* cn;
+        const char* cliente;
+    } casos[] = {
+        {"registered customer", "77", "F", "CLIENTE DA LOJA"},
+        {"registered customer, zero-padded code", "000077", "F", "CLIENTE DA LOJA"},
+        {"customer typed into the order", "", "T", ""},
+    };
     const int pedidoSrv = apoio::valor(c.dbCorvanta, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = 10")).toInt();
-    apoio::executa(c.dbServer, {QStringLiteral("INSERT INTO CADPED_REP (PD_NUMPED, PD_CODCLI, PEDIDO_REP, NOME_COMPUTADOR)"
-                                               " VALUES (123, '77', %1, 'LOJA-01')").arg(pedidoSrv)});
-    MensagensTeste m;
-    m.respondePergunta(true);
-    EXPECT_EQ(envia(m).situacao, Situacao::Recusado);
-    EXPECT_EQ(m.textos(), (QStringList{Pergunta, QStringLiteral("Pedido No. 0000123 já enviado. Cliente: CLIENTE DA LOJA. Verificar na CASTOVA")}));
-    EXPECT_EQ(status(), QStringLiteral("Digitado"));
-    EXPECT_EQ(noServidor("CADPED_REP"), 1);
-    EXPECT_EQ(noServidor("CADITE_REP"), 0);
-    EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0);
+    for (const auto& caso : casos) {
+        apoio::executa(c.dbServer, {QStringLiteral("DELETE FROM CADPED_REP"),
+                                    QStringLiteral("INSERT INTO CADPED_REP (PD_NUMPED, PD_CODCLI, PEDIDO_REP, NOME_COMPUTADOR, CN)"
+                                                   " VALUES (123, '%1', %2, 'LOJA-01', '%3')")
+                                        .arg(QLatin1String(caso.codCli))
+                                        .arg(pedidoSrv)
+                                        .arg(QLatin1String(caso.cn))});
+        apoio::executa(c.dbCorvanta, {QStringLiteral("UPDATE PEDIDOS SET CN = '%1', CN_RAZAO = 'OFICINA NOVA LTDA'")
+                                          .arg(QLatin1String(caso.cn))});
+        MensagensTeste m;
+        m.respondePergunta(true);
+        EXPECT_EQ(envia(m).situacao, Situacao::Recusado) << caso.caso;
+        EXPECT_EQ(m.textos(), (QStringList{Pergunta, QStringLiteral("Pedido No. 0000123 já enviado. Cliente: %1. Verificar na CASTOVA")
+                                                         .arg(QString::fromUtf8(caso.cliente))}))
+            << caso.caso;
+        EXPECT_EQ(status(), QStringLiteral("Digitado")) << caso.caso;
+        EXPECT_EQ(noServidor("CADPED_REP"), 1) << caso.caso;
+        EXPECT_EQ(noServidor("CADITE_REP"), 0) << caso.caso;
+        EXPECT_EQ(noServidor("CADVEN_ACESSO"), 0) << caso.caso;
+    }
 }
 
 TEST_F(EnvioPedidoTeste, UnreachableServerLocationFallsBackToTheAlternate)
