@@ -53,8 +53,12 @@ TConTitulos::TConTitulos(Compartilhados& compartilhados, QWidget* parent)
     layout->addWidget(DBGrid1);
 
     auto* ordenacao = new OrdenacaoGrade(DBGrid1, QStringLiteral("TConTitulos"), [this](const QString& linhaOrdem) {
+        const QString anterior = consulta_.last();
         consulta_.last() = linhaOrdem;
-        ListaPesquisa::executa([this] { carrega(); });
+        if (ListaPesquisa::executa([this] { carrega(); }))
+            return true;
+        consulta_.last() = anterior;
+        return false;
     });
     // The days are worked out here, not in the statement: their title does not sort.
     ordenacao->defineCampoDaColuna([modelo](int coluna) {

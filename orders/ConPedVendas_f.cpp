@@ -435,6 +435,9 @@ void TConPedVendas::AtualizacbStatus()
 void TConPedVendas::linhaMudou(int l)
 {
     if (l < 0) {
+        // An emptied list (its last order deleted) leaves nothing to act on.
+        for (QPushButton* comando : {btAlterar, btExcluir, btCancelar, btEnviar})
+            comando->setEnabled(false);
         Codigo.clear();
         CodigoID = 0;
         return;
@@ -631,23 +634,22 @@ void TConPedVendas::btCancelarClick()
 
 void TConPedVendas::btExcluirClick()
 {
-    const int l = linha();
-    if (l < 0)
+    if (linha() < 0)
         return;
-    PedidoExclusao pedido;
-    pedido.pedido = CodigoID;
-    pedido.log.codPedido = Codigo;
-    pedido.log.razaoCliente = texto("RAZAOCLIENTE");
-    pedido.log.cep = texto("CEP");
-    const QVariant total = cdGrid1()->valor(l, QStringLiteral("V_PRODUTOS"));
-    if (!total.isNull())
-        pedido.log.total = total.toDouble();
-    pedido.log.emissao = cdGrid1()->valor(l, QStringLiteral("EMISSAO")).toDateTime();
-    if (ExcluiPedido(pedido, c_.dbCorvanta, Globais::atual().CaminhoSistema, mensagens()) != ResultadoExclusao::Excluido)
-        return;
+    const QString codigo = Codigo;
     // The list drops the row before the user reads the outcome.
-    recarrega();
-    mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
+    switch (ExcluiPedido({CodigoID, codigo}, c_.dbCorvanta, Globais::atual().CaminhoSistema, mensagens())) {
+    case ResultadoExclusao::Excluido:
+        recarrega();
+        mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));
+        break;
+    case ResultadoExclusao::NaoEncontrado:
+        recarrega();
+        mensagens().aviso(TextoPedidoNaoEncontrado(codigo));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- send, mail, print ----

@@ -1,4 +1,5 @@
 #include "orders/ExclusaoPedido.h"
+#include "orders/LogExclusao.h"
 
 #include "data/Arquivos.h"
 #include "data/Mensagens.h"
@@ -94,6 +95,37 @@ QString gravaNoDisco(const QString& caminho, const QByteArray& conteudo)
     return {};
 }
 
+// The order as it stands, locked against a deletion or change from elsewhere until this one
+// ends; nullopt when it is no longer there.
+std::optional<PedidoLogExclusao> leCabecalho(fb::Conexao& local, fb::Transacao& transacao, int pedido)
+{
+    fb::Comando q(local);
+    q.adiciona(QStringLiteral("SELECT COD_PEDIDO, CLIENTE, CEP, V_PRODUTOS, EMISSAO"));
+    q.adiciona(QStringLiteral("  FROM PEDIDOS"));
+    q.adiciona(QStringLiteral(" WHERE PEDIDO = :Pedido"));
+    q.adiciona(QStringLiteral("  WITH LOCK"));
+    q.parametro(QStringLiteral("Pedido"), pedido);
+    q.abre(transacao);
+    if (q.fim()) {
+        q.fecha();
+        return std::nullopt;
+    }
+    PedidoLogExclusao cabecalho{q.campo(QStringLiteral("COD_PEDIDO")).texto(), QString(),
+                                q.campo(QStringLiteral("CEP")).texto(), numero(q.campo(QStringLiteral("V_PRODUTOS"))),
+                                q.campo(QStringLiteral("EMISSAO")).dataHora()};
+    const QVariant cliente = q.campo(QStringLiteral("CLIENTE")).valor();
+    q.fecha();
+    if (cliente.isNull())
+        return cabecalho;
+    fb::Comando razao(local, QStringLiteral("SELECT RAZAO FROM CLIENTES WHERE CLIENTE = :Cliente"));
+    razao.parametro(QStringLiteral("Cliente"), cliente);
+    razao.abre(transacao);
+    if (!razao.fim())
+        cabecalho.razaoCliente = razao.campo(0).texto();
+    razao.fecha();
+    return cabecalho;
+}
+
 void apaga(fb::Conexao& local, fb::Transacao& transacao, const QString& sql, int pedido)
 {
     fb::Comando q(local, sql);
@@ -103,10 +135,16 @@ void apaga(fb::Conexao& local, fb::Transacao& transacao, const QString& sql, int
 
 } // namespace
 
-ResultadoExclusao ExcluiPedido(const PedidoExclusao& pedido, fb::Conexao& local, const QString& caminhoSistema,
-                               Mensagens& mensagens, const QDateTime& agora)
+QString TextoPedidoNaoEncontrado(const QString& codPedido)
 {
-    if (!mensagens.pergunta(QStringLiteral("Exclui Pedido Venda No. ") + pedido.log.codPedido))
+    return QStringLiteral("O Pedido Venda No. ") + codPedido +
+           QStringLiteral(" não existe mais; nada foi excluído. A lista de pedidos foi atualizada.");
+}
+
+ResultadoExclusao ExcluiPedido(const PedidoExclusao& pedido, fb::Conexao& local, const QString& caminhoSistema,
+                               Mensagens& mensagens, const std::function<QDateTime()>& agora)
+{
+    if (!mensagens.pergunta(QStringLiteral("Exclui Pedido Venda No. ") + pedido.codPedido))
         return ResultadoExclusao::Desistiu;
     const QString pasta = QDir(caminhoSistema).filePath(QStringLiteral("log"));
     if (!DiretorioExiste(pasta) && !CriaDiretorio(pasta)) {
@@ -117,10 +155,13 @@ ResultadoExclusao ExcluiPedido(const PedidoExclusao& pedido, fb::Conexao& local,
     fb::Transacao transacao(local);
     try {
         fb::TransacaoGuarda guarda(transacao);
-        // Read in the deleting transaction, so the record holds exactly the lines it deletes.
+        // Read in the deleting transaction, so the record holds exactly the order and lines it deletes.
+        const std::optional<PedidoLogExclusao> cabecalho = leCabecalho(local, transacao, pedido.pedido);
+        if (!cabecalho)
+            return ResultadoExclusao::NaoEncontrado;
         const QList<ItemLogExclusao> itens = leItens(local, transacao, pedido.pedido);
         const QString erroLog = gravaNoDisco(QDir(pasta).filePath(NomeArquivoLogExclusao(pedido.pedido)),
-                                             TextoLogExclusao(pedido.log, itens, agora));
+                                             TextoLogExclusao(*cabecalho, itens, agora()));
         if (!erroLog.isEmpty()) {
             mensagens.erro(erroLog);
             return ResultadoExclusao::FalhaLog;

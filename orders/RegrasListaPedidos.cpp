@@ -74,6 +74,8 @@ QString CampoOrdemPedidos(const QString& campoGrade)
         return QStringLiteral("CASE WHEN p.CN = 'T' THEN p.CN_RAZAO ELSE c.Cod_Cliente || ' - ' || c.Razao END");
     if (campo == u"EMAILENVIADOGRID")
         return QStringLiteral("p.EMAIL_ENVIADO");
+    if (campo == u"DESCONTOAVISTAGRID")
+        return QStringLiteral("p.DESCONTO_AVISTA");
     // The joined and named columns sort by their name in the select list; the order's own
     // columns by the order's, which the joined tables may share.
     static const QStringList doSelect = {

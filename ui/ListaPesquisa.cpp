@@ -41,7 +41,7 @@ ListaPesquisa::ListaPesquisa(TelaBase* tela, fb::Conexao& banco, QWidget* painel
         busca_->defineSoNaGrade(def_.buscaSoNaGrade);
         tela_->usaBuscaDigitada(busca_);
     }
-    ordenacao_ = new OrdenacaoGrade(grade_, def_.classeTela, [this](const QString& linha) { ordenaPor(linha); }, busca_);
+    ordenacao_ = new OrdenacaoGrade(grade_, def_.classeTela, [this](const QString& linha) { return ordenaPor(linha); }, busca_);
     ordenacao_->defineCampoDaColuna([this](int coluna) -> QString {
         if (coluna < 0 || coluna >= modelo_->columnCount())
             return {};
@@ -174,19 +174,21 @@ void ListaPesquisa::fecha()
     atualizaPares();
 }
 
-void ListaPesquisa::ordenaPor(const QString& linhaOrdem)
+bool ListaPesquisa::ordenaPor(const QString& linhaOrdem)
 {
     if (consulta_.linhas.isEmpty() || !conjunto_->aberto())
-        return;
+        return false;
+    const QString anterior = consulta_.linhas.last();
     consulta_.trocaOrdem(linhaOrdem);
-    executa([this] { carrega(); });
+    if (executa([this] { carrega(); }))
+        return true;
+    // The rows shown keep their ordering, so every later reload runs as before.
+    consulta_.trocaOrdem(anterior);
+    return false;
 }
 
 void ListaPesquisa::carrega()
 {
-    ++pedido_;
-    if (carga_)
-        carga_->descarta();
     const bool emPartes = def_.linhasIniciais > 0;
     const CargaConjunto::Preparo preparo = def_.preparo ? def_.preparo() : CargaConjunto::Preparo();
     ConjuntoDados novo;
@@ -200,6 +202,10 @@ void ListaPesquisa::carrega()
         novo.carrega(comando, transacao);
         guarda.confirma();
     }
+    // Only a statement that ran replaces the rows, and the rest still loading for them.
+    ++pedido_;
+    if (carga_)
+        carga_->descarta();
     const bool incompleta = emPartes && novo.quantidade() >= def_.linhasIniciais;
     instala(novo, false);
     if (incompleta)
@@ -235,8 +241,11 @@ void ListaPesquisa::instala(ConjuntoDados& novo, bool mantemPosicao)
             }
         }
     }
+    // On a shown column: the arrow keys move nowhere from a hidden one.
+    const int coluna = atual.column() >= 0 && !grade_->isColumnHidden(atual.column()) ? atual.column()
+                                                                                       : primeiraColunaVisivel();
     if (!conjunto_->vazio())
-        grade_->setCurrentIndex(modelo_->index(linha, qMax(atual.column(), 0)));
+        grade_->setCurrentIndex(modelo_->index(linha, coluna));
     if (mantemPosicao)
         grade_->verticalScrollBar()->setValue(rolagem);
     trocando_ = false;
@@ -246,6 +255,17 @@ void ListaPesquisa::instala(ConjuntoDados& novo, bool mantemPosicao)
 
     if (!chave.isValid() || conjunto_->vazio() || conjunto_->valor(linha, def_.campoChave) != chave)
         Q_EMIT linhaMudou(conjunto_->vazio() ? -1 : linha);
+}
+
+int ListaPesquisa::primeiraColunaVisivel() const
+{
+    const QHeaderView* cabecalho = grade_->horizontalHeader();
+    for (int visual = 0; visual < cabecalho->count(); ++visual) {
+        const int coluna = cabecalho->logicalIndex(visual);
+        if (!cabecalho->isSectionHidden(coluna))
+            return coluna;
+    }
+    return 0;
 }
 
 bool ListaPesquisa::carregando() const

@@ -120,7 +120,8 @@ private:
     void carrega();
     void instala(ConjuntoDados& novo, bool mantemPosicao);
     void restoCarregado(int pedido, ConjuntoDados* conjunto);
-    void ordenaPor(const QString& linhaOrdem);
+    bool ordenaPor(const QString& linhaOrdem);
+    int primeiraColunaVisivel() const;
     void atualizaPares();
     bool previa(QKeyEvent* evento, QWidget* foco);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 
@@ -96,6 +97,9 @@ std::optional<QString> MensagensDialogo::entrada(const QString& titulo, const QS
         dialogo.setWindowTitle(titulo);
         dialogo.setLabelText(rotulo);
         dialogo.setTextValue(inicial);
+        // Wide enough for an e-mail address or two, the longest text these boxes take.
+        if (auto* edicao = dialogo.findChild<QLineEdit*>())
+            edicao->setMinimumWidth(edicao->fontMetrics().averageCharWidth() * 70);
         dialogo.setOkButtonText(QStringLiteral("OK"));
         dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
         if (dialogo.exec() != QDialog::Accepted)

@@ -45,7 +45,8 @@ void OrdenacaoGrade::clica(int coluna)
     if (largura != cabecalho->sectionSize(coluna))
         cabecalho->resizeSection(coluna, largura);
 
-    reabre_(LinhaOrdem(campo, novo.direcao));
+    if (!reabre_(LinhaOrdem(campo, novo.direcao)))
+        return;
     if (busca_)
         busca_->limpa();
     redefine(novo);

@@ -13,13 +13,15 @@ class QTableView;
 // the same column ("" <-> "DESC") or starts ascending on another, widens a column too narrow
 // for its caption plus the sort arrow, hands "ORDER BY <field> <direction>" to the screen to
 // replace its statement's last line and reopen, clears the type-ahead buffer and remembers
-// the column and direction for the screen class (for the whole run).
+// the column and direction for the screen class (for the whole run). A reopening that fails
+// changes nothing: the screen keeps its previous line and the arrow stays where it was.
 class OrdenacaoGrade : public QObject
 {
     Q_OBJECT
 
 public:
-    using Reabre = std::function<void(const QString& linhaOrdem)>;
+    // Reopens in the new order; false when that failed and the previous line is back.
+    using Reabre = std::function<bool(const QString& linhaOrdem)>;
     // The field a column sorts by; "" leaves the click without effect.
     using CampoDaColuna = std::function<QString(int coluna)>;
 

@@ -196,6 +196,25 @@ TEST(MensagensDialogo, InputShowsTitlePromptAndProposalAndReturnsTypedTextOrNoth
     }
 }
 
+// The order e-mail asks for the address in this box: a usual address, or two, is seen whole.
+TEST(MensagensDialogo, InputBoxShowsAWholeEmailAddress)
+{
+    MensagensDialogo dialogo;
+    const QString enderecos = QStringLiteral("compras.matriz@autopecascentro.com.br; ana@boxes.com.br");
+    int largura = 0;
+    int necessaria = 0;
+    AoAbrirDialogo ao([&](QDialog* aberto) {
+        auto* edicao = aberto->findChild<QLineEdit*>();
+        ASSERT_NE(edicao, nullptr);
+        largura = edicao->width();
+        // The text plus the edit's frame and margins.
+        necessaria = edicao->fontMetrics().horizontalAdvance(enderecos) + 12;
+        clicaBotao(aberto, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(dialogo.entrada(QStringLiteral("Envia e-mail Pedido"), QStringLiteral("e-mail:"), enderecos), enderecos);
+    EXPECT_GE(largura, necessaria);
+}
+
 TEST(MensagensDialogo, QuestionFromAWorkerThreadIsShownOnTheInterfaceThread)
 {
     MensagensDialogo dialogo;

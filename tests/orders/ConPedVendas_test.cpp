@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Registro = MensagensTeste::Registro;
@@ -174,9 +176,13 @@ struct MensagensComTela : MensagensTesteInstalado
         auto* base = qobject_cast<TelaBase*>(tela);
         const auto* globo = tela ? tela->findChild<QLabel*>(QStringLiteral("anTerra")) : nullptr;
         telaPresa << (base && !base->corpo()->isEnabled() && globo && globo->isVisible());
+        if (aoPerguntar)
+            aoPerguntar();
         return MensagensTesteInstalado::pergunta(texto);
     }
     QList<bool> telaPresa;
+    // Called while each question is open, as the user takes time to answer.
+    std::function<void()> aoPerguntar;
 };
 
 // The order list on a local database of its own, with the shared objects pointed at it.
@@ -477,6 +483,99 @@ TEST_F(ConPedVendasTeste, RepeatWaitsForTheOpenEntryScreen)
     EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")), antes);
     EXPECT_EQ(tela->JanelasAlt, 1) << "no second entry screen counted";
     pedido->close();
+}
+
+TEST_F(ConPedVendasTeste, ArrowKeysMoveTheRowAsSoonAsTheListOpens)
+{
+    TConPedVendas* tela = abre();
+    ASSERT_EQ(QApplication::focusWidget(), tela->dbGrid1);
+    ASSERT_EQ(tela->Codigo, QStringLiteral("001200"));
+    // Keys go where the user's keys go: to the widget with the focus, the grid not clicked yet.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(tela->Codigo, QStringLiteral("000120"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(tela->Codigo, QStringLiteral("000112"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(tela->Codigo, QStringLiteral("000120"));
+    EXPECT_EQ(tela->CodigoID, 4);
+}
+
+// Another counter or screen deleted the order behind the list: its earlier record stays as it
+// was, nothing is reported as done, and the list drops the row.
+TEST_F(ConPedVendasTeste, AnOrderAlreadyGoneIsRefusedAndItsLogKept)
+{
+    TConPedVendas* tela = abre();
+    vaiPara(tela, QStringLiteral("000112"));
+    ASSERT_TRUE(QDir(pasta_.path()).mkpath(QStringLiteral("log")));
+    const QString caminhoLog = QDir(pasta_.path()).filePath(QStringLiteral("log/logsis00000003"));
+    const QByteArray registro = "000112    AUTO PECAS CENTRO LTDA  (registro da primeira exclusao)\r\n"
+                                "PF-1001        2              79,9           \r\n";
+    {
+        QFile anterior(caminhoLog);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write(registro);
+    }
+    apoio::executa(c.dbCorvanta, {QStringLiteral("DELETE FROM PEDIDOS WHERE PEDIDO = 3")});
+
+    mensagens.respondePergunta(true);
+    QTest::keyClick(tela->dbGrid1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(mensagens.registros(),
+              (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Exclui Pedido Venda No. 000112")},
+                                     {Registro::Aviso, QStringLiteral("O Pedido Venda No. 000112 não existe mais; nada foi "
+                                                                      "excluído. A lista de pedidos foi atualizada.")}}));
+    QFile log(caminhoLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), registro);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS WHERE TIPO_PEDIDO = 'V'")), QStringLiteral("4"));
+    ASSERT_EQ(tela->cdGrid1()->quantidade(), 4) << "the list no longer shows it";
+    EXPECT_NE(tela->CodigoID, 3);
+}
+
+TEST_F(ConPedVendasTeste, TheDeletionTimeIsTakenOnceTheQuestionIsAnswered)
+{
+    TConPedVendas* tela = abre();
+    vaiPara(tela, QStringLiteral("000112"));
+    QDateTime respondido;
+    mensagens.aoPerguntar = [&] {
+        const qint64 pressionado = QDateTime::currentSecsSinceEpoch();
+        // The user reads the question: the answer comes in a later second than the key.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > pressionado; }, 3000));
+        respondido = QDateTime::currentDateTime();
+    };
+    mensagens.respondePergunta(true);
+    QTest::keyClick(tela->dbGrid1, Qt::Key_E, Qt::ControlModifier);
+    mensagens.aoPerguntar = nullptr;
+    ASSERT_TRUE(respondido.isValid());
+
+    QFile log(QDir(pasta_.path()).filePath(QStringLiteral("log/logsis00000003")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray linha = log.readLine();
+    // The deletion time ends the order's line.
+    const QDateTime excluido =
+        QDateTime::fromString(QString::fromLatin1(linha.trimmed().right(19)), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    ASSERT_TRUE(excluido.isValid()) << linha.toStdString();
+    EXPECT_GE(excluido.toSecsSinceEpoch(), respondido.toSecsSinceEpoch());
+}
+
+TEST_F(ConPedVendasTeste, DeletingTheLastOrderShownLeavesNothingToActOn)
+{
+    TConPedVendas* tela = abre();
+    tela->edCodigoI->setText(QStringLiteral("001200"));
+    tela->edCodigoF->setText(QStringLiteral("001200"));
+    ASSERT_TRUE(tela->AbreqrGrid1());
+    ASSERT_TRUE(tela->btExcluir->isEnabled() && tela->btCancelar->isEnabled() && tela->btEnviar->isEnabled());
+
+    mensagens.respondePergunta(true);
+    QTest::keyClick(tela->dbGrid1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Exclui Pedido Venda No. 001200"),
+                                                QStringLiteral("Operação executada com sucesso!")}));
+    EXPECT_EQ(tela->cdGrid1()->quantidade(), 0);
+    EXPECT_FALSE(tela->btAlterar->isEnabled());
+    EXPECT_FALSE(tela->btExcluir->isEnabled());
+    EXPECT_FALSE(tela->btCancelar->isEnabled());
+    EXPECT_FALSE(tela->btEnviar->isEnabled());
+    EXPECT_EQ(tela->Codigo, QString());
+    EXPECT_EQ(tela->CodigoID, 0);
 }
 
 // The order of the upload tests (000123, id 10) in the list, the rig's server as the distributor.

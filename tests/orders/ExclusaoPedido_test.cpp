@@ -86,7 +86,9 @@ protected:
         apoio::executa(banco_.conexao(), {
             QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO) VALUES (501, 'PF-1001')"),
             QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO) VALUES (503, 'VE-3003')"),
-            QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS, V_PRODUTOS) VALUES (9, '000077', 'Digitado', 987.5)"),
+            QStringLiteral("INSERT INTO CLIENTES (CLIENTE, COD_CLIENTE, RAZAO) VALUES (5, '000077', 'AUTO PECAS CENTRO LTDA')"),
+            QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS, V_PRODUTOS, CLIENTE, CEP, EMISSAO)"
+                           " VALUES (9, '000077', 'Digitado', 987.5, 5, '01310', '2026-11-02')"),
             QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS, V_PRODUTOS) VALUES (10, '000078', 'Digitado', 10)"),
             QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, PRODUTO, QTDE, PRECO_LIQUIDO) VALUES (9, 501, 2.5, 79.9)"),
             QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, PRODUTO, QTDE, PRECO_LIQUIDO) VALUES (9, 502, 4, 12.35)"),
@@ -100,7 +102,10 @@ protected:
 
     ResultadoExclusao exclui()
     {
-        return ExcluiPedido({9, pedidoDoExemplo()}, banco_.conexao(), sistema_, mensagens_, Agora);
+        return ExcluiPedido({9, QStringLiteral("000077")}, banco_.conexao(), sistema_, mensagens_, [this] {
+            perguntasAoLerHora_ = int(mensagens_.registros().size());
+            return Agora;
+        });
     }
 
     QStringList restantes()
@@ -125,6 +130,8 @@ protected:
     QTemporaryDir pasta_;
     QString sistema_;
     MensagensTeste mensagens_;
+    // How many messages had been shown when the deletion read its time; -1: never read.
+    int perguntasAoLerHora_ = -1;
 };
 
 TEST_F(ExclusaoNoBanco, DeletesTheOrderAfterLoggingEveryLine)
@@ -134,6 +141,7 @@ TEST_F(ExclusaoNoBanco, DeletesTheOrderAfterLoggingEveryLine)
     EXPECT_EQ(mensagens_.registros(),
               (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Exclui Pedido Venda No. 000077")}}))
         << "the screen says so once its list has dropped the row";
+    EXPECT_EQ(perguntasAoLerHora_, 1) << "the time is the answer's, not the key's";
     EXPECT_EQ(restantes(), (QStringList{"10", "10:501", "pg10"}));
     EXPECT_EQ(log(), (LinhaPedidoLog(pedidoDoExemplo(), Agora) + QStringLiteral("\r\n") +
                       QStringLiteral("PF-1001        2,5            79,9           \r\n") +
@@ -150,6 +158,41 @@ TEST_F(ExclusaoNoBanco, AnsweringNoWritesAndDeletesNothing)
     EXPECT_EQ(mensagens_.textos(), QStringList{QStringLiteral("Exclui Pedido Venda No. 000077")});
     EXPECT_FALSE(QFileInfo::exists(sistema_ + QStringLiteral("log")));
     EXPECT_EQ(restantes(), Intactos);
+    EXPECT_EQ(perguntasAoLerHora_, -1);
+}
+
+// A list left stale offers the same order again: its record of the first deletion stays whole.
+TEST_F(ExclusaoNoBanco, AnOrderAlreadyGoneKeepsItsRecordAndDeletesNothing)
+{
+    mensagens_.respondePergunta(true);
+    ASSERT_EQ(exclui(), ResultadoExclusao::Excluido);
+    const QByteArray registro = log();
+    ASSERT_EQ(registro.count('\n'), 4);
+    const QStringList depois = restantes();
+
+    mensagens_.limpa();
+    mensagens_.respondePergunta(true);
+    EXPECT_EQ(exclui(), ResultadoExclusao::NaoEncontrado);
+    EXPECT_EQ(mensagens_.registros(),
+              (std::vector<Registro>{{Registro::Pergunta, QStringLiteral("Exclui Pedido Venda No. 000077")}}))
+        << "the screen says so once its list is refreshed";
+    EXPECT_EQ(log(), registro);
+    EXPECT_EQ(restantes(), depois);
+    EXPECT_EQ(TextoPedidoNaoEncontrado(QStringLiteral("000077")),
+              QStringLiteral("O Pedido Venda No. 000077 não existe mais; nada foi excluído. A lista de pedidos foi atualizada."));
+}
+
+// The record is of the order as stored, whatever an older list row showed.
+TEST_F(ExclusaoNoBanco, TheRecordHoldsTheOrderAsStored)
+{
+    apoio::executa(banco_.conexao(), {QStringLiteral("UPDATE PEDIDOS SET V_PRODUTOS = 1000.25, CEP = '02020', CLIENTE = NULL,"
+                                                     " EMISSAO = '2026-11-03 14:05:00' WHERE PEDIDO = 9")});
+    mensagens_.respondePergunta(true);
+    ASSERT_EQ(exclui(), ResultadoExclusao::Excluido);
+    EXPECT_TRUE(log().startsWith((QStringLiteral("000077    ") + QString(40, u' ') + QStringLiteral("02020     ") +
+                                  QStringLiteral("1000,25        ") + QStringLiteral("03/11/2026 14:05:00") +
+                                  QStringLiteral("12/13/2026 09:30:05\r\n"))
+                                     .toLatin1()));
 }
 
 TEST_F(ExclusaoNoBanco, AnEarlierLogOfTheSameNameIsReplaced)

@@ -259,7 +259,10 @@ TEST_F(GradeResultado, TitleClicksToggleTheOrderAndReopen)
     QTableView outra;
     outra.setModel(modelo);
     QStringList outras;
-    OrdenacaoGrade seguinte(&outra, "TGradeTeste", [&](const QString& l) { outras << l; });
+    OrdenacaoGrade seguinte(&outra, "TGradeTeste", [&](const QString& l) {
+        outras << l;
+        return true;
+    });
     seguinte.clica(0);
     EXPECT_EQ(outras, QStringList{"ORDER BY COD_CLIENTE DESC"});
 }

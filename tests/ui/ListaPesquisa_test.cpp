@@ -202,6 +202,38 @@ TEST_F(ListaPesquisaTeste, TitleSortsAndANewSearchRemovesTheArrow)
     EXPECT_EQ(lista->consulta().linhas.last(), "ORDER BY COD_CLIENTE ") << "the toggle starts again";
 }
 
+// A title whose field the statement lacks: the engine's text is shown once and the list keeps the
+// ordering it had, so the next reload (after a send, a cancel, a deletion) still works.
+TEST_F(ListaPesquisaTeste, AFailedTitleSortKeepsThePreviousOrderingForLaterReloads)
+{
+    DefinicaoLista definicao;
+    definicao.campoOrdem = [](const QString& campo) { return campo == "RAZAO" ? QString("RAZAO_QUE_NAO_EXISTE") : campo; };
+    monta(definicao);
+    lista->pesquisa();
+    auto* cabecalho = qobject_cast<CabecalhoGrade*>(lista->grade()->horizontalHeader());
+    clicaTitulo(0);
+    clicaTitulo(0);
+    ASSERT_EQ(lista->consulta().linhas.last(), "ORDER BY COD_CLIENTE DESC");
+    ASSERT_TRUE(mensagens.registros().empty());
+
+    clicaTitulo(1);
+    ASSERT_EQ(mensagens.registros().size(), 1u);
+    EXPECT_EQ(mensagens.registros()[0].tipo, MensagensTeste::Registro::Erro);
+    EXPECT_TRUE(mensagens.registros()[0].texto.contains("RAZAO_QUE_NAO_EXISTE")) << "the engine's own text";
+    EXPECT_EQ(lista->consulta().linhas.last(), "ORDER BY COD_CLIENTE DESC");
+    EXPECT_EQ(OrdemDaClasse("TListaTeste"), (EstadoOrdem{0, "DESC"})) << "the arrow stays where the rows are";
+    EXPECT_EQ(cabecalho->colunaOrdenada(), 0);
+    EXPECT_EQ(lista->conjunto()->quantidade(), 6) << "the rows shown stay";
+
+    mensagens.limpa();
+    lista->reabre();
+    EXPECT_TRUE(mensagens.registros().empty());
+    EXPECT_EQ(lista->conjunto()->quantidade(), 6);
+    EXPECT_EQ(lista->conjunto()->texto(0, "RAZAO"), "SALTO DISTRIBUIDORA");
+    clicaTitulo(0);
+    EXPECT_EQ(lista->consulta().linhas.last(), "ORDER BY COD_CLIENTE ") << "the toggle goes on from the kept column";
+}
+
 TEST_F(ListaPesquisaTeste, TypingWithOrWithoutShiftSearchesTheSearchColumn)
 {
     monta();
