@@ -67,6 +67,8 @@ void confereEstadoEReenvio(CenarioEnvio& cenario, bool chegou)
     EXPECT_EQ(cenario.noServidor("CADPED_REP"), 1);
     EXPECT_EQ(cenario.noServidor("CADITE_REP"), 3);
     EXPECT_EQ(cenario.noServidor("CADVEN_ACESSO"), 1);
+    EXPECT_EQ(apoio::valor(cenario.c.dbCorvanta, QStringLiteral("SELECT COUNT(*) FROM ENVIOS_PENDENTES")).toInt(), 0)
+        << "an upload's record outlived it";
 }
 
 class EnvioInterrompido : public EnvioPedidoTeste
