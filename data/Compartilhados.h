@@ -14,7 +14,8 @@ class Configuracoes;
 class Compartilhados
 {
 public:
-    // The server connection's character set comes from the settings (see Configuracoes).
+    // The server connection's character set comes from the settings (see Configuracoes); the
+    // local database is UTF8 and so is its connection.
     Compartilhados();
     explicit Compartilhados(const Configuracoes& configuracoes);
 

@@ -39,7 +39,7 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpTempoLimite, "ftp/tempoLimite", "30"},
     {Chave::ChavePublicaLancador, "lancador/chavePublica",
      "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
-    {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "WIN1252"},
+    {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "NONE"},
     {Chave::SmtpPorta, "email/porta", "587"},
     {Chave::SmtpArquivoCa, "email/arquivoCa", ""},
     {Chave::SmtpTempoLimiteSegundos, "email/tempoLimiteSegundos", "30"},

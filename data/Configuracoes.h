@@ -61,9 +61,11 @@ public:
     // The Ed25519 public key (64 hexadecimal digits) that signs the launcher
     // archive; the private key stays with the distributor.
     QString chavePublicaLancador() const;
-    // The server connection's character set: WIN1252 reads and writes a distributor's database
-    // whose texts Windows-era tools wrote in character set NONE, and declared UTF8 or WIN1252
-    // columns alike; UTF8 is the other choice. An unknown name gives the default.
+    // The server connection's character set. By default NONE: every text column of the
+    // distributor's database is read and written in its own declared set, and columns declared
+    // in NONE as the Windows-1252 bytes Windows-era tools wrote there; what a WIN1252 or NONE
+    // column cannot hold is written as "?". UTF8 or WIN1252 overrides that with one set for the
+    // whole connection, also taken for the NONE columns. An unknown name gives the default.
     QString conjuntoCaracteresServidor() const;
     // Mail: the port of the distributor's SMTP server (the one the server names is not used), a
     // CA file trusted besides the system's certificates (for a private server), how long a

@@ -57,14 +57,17 @@ QTime decodificaHora(ISC_TIME t)
     return QTime(int(h), int(mi), int(s), int(frac / 10));
 }
 
+// `conjunto` is how a text goes to where the parameter stands (Comando::conjuntoDoTexto).
 FormaParametro formaPara(const QVariant& v, const FormaParametro& original, ConjuntoCaracteres conjunto)
 {
     const unsigned tipoOriginal = original.tipo;
     const unsigned comprimentoOriginal = original.comprimento;
     if (!v.isValid() || v.isNull())
         return original;
-    if (tipoOriginal == SQL_BLOB && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray))
-        return {SQL_BLOB, original.subTipo, sizeof(ISC_QUAD), 0, original.charSet};
+    if (tipoOriginal == SQL_BLOB && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)) {
+        const unsigned charSet = conjuntoPorId(original.charSet) ? original.charSet : idNoMotor(conjunto);
+        return {SQL_BLOB, original.subTipo, sizeof(ISC_QUAD), 0, charSet};
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
         if (tipoOriginal == SQL_BOOLEAN)
@@ -95,6 +98,38 @@ FormaParametro formaPara(const QVariant& v, const FormaParametro& original, Conj
     const bool textoOriginal = tipoOriginal == SQL_VARYING || tipoOriginal == SQL_TEXT;
     const unsigned comprimento = (textoOriginal && n <= comprimentoOriginal) ? comprimentoOriginal : qMax(n, 1u);
     return {SQL_VARYING, 0, comprimento, 0, idNoMotor(conjunto)};
+}
+
+// The statement's description, with texts declared in a set this layer does not speak asked for
+// in UTF8: the engine converts them on the way out, blobs too. Takes over `descrita`.
+IMessageMetadata* pedeEmUtf8(ThrowStatusWrapper& s, IMessageMetadata* descrita)
+{
+    const auto emOutroConjunto = [&](unsigned i) {
+        const unsigned tipo = descrita->getType(&s, i) & ~1u;
+        const bool texto = tipo == SQL_TEXT || tipo == SQL_VARYING
+                           || (tipo == SQL_BLOB && descrita->getSubType(&s, i) == int(BLOB_TEXTO));
+        const unsigned charSet = descrita->getCharSet(&s, i);
+        return texto && charSet != CS_OCTETS && !conjuntoPorId(charSet);
+    };
+    const unsigned n = descrita->getCount(&s);
+    bool algum = false;
+    for (unsigned i = 0; i < n && !algum; ++i)
+        algum = emOutroConjunto(i);
+    if (!algum)
+        return descrita;
+    IMetadataBuilder* construtor = descrita->getBuilder(&s);
+    for (unsigned i = 0; i < n; ++i) {
+        if (!emOutroConjunto(i))
+            continue;
+        construtor->setCharSet(&s, i, CS_UTF8);
+        // Room for four bytes a character, within what a text may take.
+        if ((descrita->getType(&s, i) & ~1u) != SQL_BLOB)
+            construtor->setLength(&s, i, qMin(descrita->getLength(&s, i) * 4, 32765u));
+    }
+    IMessageMetadata* emUtf8 = construtor->getMetadata(&s);
+    construtor->release();
+    descrita->release();
+    return emUtf8;
 }
 
 } // namespace
@@ -288,7 +323,7 @@ void Comando::prepara(Transacao& transacao)
         throw ErroBanco(QStringLiteral("Comando SQL vazio."));
     IAttachment* anexo = conexao_.anexo();
     ITransaction* tra = transacaoDoComando(transacao);
-    const ConjuntoCaracteres conjunto = conexao_.conjuntoCaracteres();
+    const ConjuntoCaracteres conjunto = conexao_.conjuntoDosComandos();
     const QByteArray texto = codifica(conjunto, posicional_.sql);
     chama([&](ThrowStatusWrapper& s) {
         comando_ = anexo->prepare(&s, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
@@ -303,6 +338,7 @@ void Comando::prepara(Transacao& transacao)
                                         metaEntradaOriginal_->getLength(&s, i), metaEntradaOriginal_->getScale(&s, i),
                                         metaEntradaOriginal_->getCharSet(&s, i)});
         metaSaida_ = comando_->getOutputMetadata(&s);
+        metaSaida_ = pedeEmUtf8(s, metaSaida_);
         saida_.assign(metaSaida_->getMessageLength(&s), 0);
         const unsigned n = metaSaida_->getCount(&s);
         for (unsigned i = 0; i < n; ++i) {
@@ -332,10 +368,14 @@ void Comando::montaEntrada(Transacao& transacao)
         valores[size_t(i)] = it.value();
     }
     chama([&](ThrowStatusWrapper& s) {
+        std::vector<ConjuntoCaracteres> conjuntos;
         std::vector<FormaParametro> formas;
+        conjuntos.reserve(size_t(n));
         formas.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            formas.push_back(formaPara(valores[size_t(i)], formasOriginais_.at(size_t(i)), conexao_.conjuntoCaracteres()));
+        for (int i = 0; i < n; ++i) {
+            conjuntos.push_back(conjuntoDoTexto(formasOriginais_.at(size_t(i)).charSet));
+            formas.push_back(formaPara(valores[size_t(i)], formasOriginais_.at(size_t(i)), conjuntos.back()));
+        }
         // A loop of rows keeps one layout, so the message is built once.
         if (!metaEntrada_ || formas != formasEntrada_) {
             IMetadataBuilder* construtor = metaEntradaOriginal_->getBuilder(&s);
@@ -386,16 +426,14 @@ void Comando::montaEntrada(Transacao& transacao)
                 break;
             }
             case SQL_VARYING: {
-                const QByteArray b = f.charSet == CS_OCTETS ? v.toByteArray()
-                                                            : codifica(conexao_.conjuntoCaracteres(), v.toString());
+                const QByteArray b = f.charSet == CS_OCTETS ? v.toByteArray() : codifica(conjuntos[size_t(i)], v.toString());
                 escreve<ISC_USHORT>(p, ISC_USHORT(b.size()));
                 std::memcpy(p + sizeof(ISC_USHORT), b.constData(), size_t(b.size()));
                 break;
             }
             case SQL_BLOB: {
-                const QByteArray b = v.typeId() == QMetaType::QByteArray
-                                         ? v.toByteArray()
-                                         : codifica(conexao_.conjuntoCaracteres(), v.toString());
+                const QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                                                          : codifica(conjuntos[size_t(i)], v.toString());
                 ISC_QUAD id{};
                 IBlob* blob = conexao_.anexo()->createBlob(&s, transacaoDoComando(transacao), &id, 0, nullptr);
                 for (qsizetype feito = 0; feito < b.size();) {
@@ -527,15 +565,22 @@ Campo Comando::campo(const QString& nome) const
     return Campo(*this, i);
 }
 
-// UTF8 and WIN1252 columns arrive as the engine described them; anything else (a column in
-// NONE above all) is taken in the connection's character set.
+// Texts in UTF8 and WIN1252 go as they are described; text declared in NONE (and text bound to
+// octets or to a column that is no text) goes as the connection takes undeclared text. Any other
+// declared set travels in UTF8, converted by the engine (see pedeEmUtf8).
+ConjuntoCaracteres Comando::conjuntoDoTexto(unsigned charSet) const
+{
+    if (charSet == CS_OCTETS)
+        return conexao_.conjuntoCaracteres();
+    const std::optional<ConjuntoCaracteres> conjunto = conjuntoPorId(charSet);
+    if (!conjunto)
+        return ConjuntoCaracteres::Utf8;
+    return *conjunto == ConjuntoCaracteres::Nenhum ? conexao_.conjuntoCaracteres() : *conjunto;
+}
+
 QString Comando::decodificaTexto(const FormaParametro& forma, const char* dados, int tamanho) const
 {
-    if (forma.charSet == CS_UTF8)
-        return decodifica(ConjuntoCaracteres::Utf8, dados, tamanho);
-    if (forma.charSet == idNoMotor(ConjuntoCaracteres::Win1252))
-        return decodifica(ConjuntoCaracteres::Win1252, dados, tamanho);
-    return decodifica(conexao_.conjuntoCaracteres(), dados, tamanho);
+    return decodifica(conjuntoDoTexto(forma.charSet), dados, tamanho);
 }
 
 QVariant Comando::lerCampo(int indice) const
@@ -611,7 +656,7 @@ QVariant Comando::lerBlob(int indice) const
         blob->close(&s);
     });
     if (texto)
-        return decodifica(conexao_.conjuntoCaracteres(), dados.constData(), dados.size());
+        return decodifica(conjuntoDoTexto(formasSaida_[size_t(indice)].charSet), dados.constData(), dados.size());
     return dados;
 }
 

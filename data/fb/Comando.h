@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/fb/ConjuntoCaracteres.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ParametrosNomeados.h"
 
@@ -122,6 +123,7 @@ private:
     void liberaPreparo();
     void montaEntrada(Transacao& transacao);
     bool buscaProxima();
+    ConjuntoCaracteres conjuntoDoTexto(unsigned charSet) const;
     QString decodificaTexto(const FormaParametro& forma, const char* dados, int tamanho) const;
     QVariant lerCampo(int indice) const;
     QVariant lerBlob(int indice) const;

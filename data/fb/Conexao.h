@@ -8,7 +8,8 @@ namespace Firebird { class IAttachment; }
 
 namespace fb {
 
-// One attachment to a Firebird database, with a connection character set (UTF8 unless told).
+// One attachment to a Firebird database, with a connection character set (UTF8 unless told;
+// NONE hands every column over in its own declared set, see ConjuntoCaracteres).
 // A plain file path opens through the embedded engine only; "host:path" or "host/port:path"
 // goes to a server. On a Firebird 4 or newer server the newer types (time zones, INT128,
 // DECFLOAT) are asked for in their legacy forms, which this layer reads.
@@ -35,6 +36,12 @@ public:
     void defineSenha(const QString& senha);
     void defineConjuntoCaracteres(const QString& nome);
     ConjuntoCaracteres conjuntoCaracteres() const { return conjunto_; }
+    // What statement texts and the names in the engine's descriptions travel in: the connection's
+    // set, and under NONE the engine's own UTF8 for names.
+    ConjuntoCaracteres conjuntoDosComandos() const
+    {
+        return conjunto_ == ConjuntoCaracteres::Nenhum ? ConjuntoCaracteres::Utf8 : conjunto_;
+    }
 
     void abre();
     void fecha();

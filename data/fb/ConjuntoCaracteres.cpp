@@ -8,6 +8,7 @@ namespace fb {
 
 namespace {
 
+constexpr unsigned IdNone = 0;
 constexpr unsigned IdUtf8 = 4;
 constexpr unsigned IdWin1252 = 53;
 
@@ -39,17 +40,39 @@ std::optional<ConjuntoCaracteres> conjuntoPorNome(const QString& nome)
         return ConjuntoCaracteres::Utf8;
     if (n == QLatin1String("WIN1252"))
         return ConjuntoCaracteres::Win1252;
+    if (n == QLatin1String("NONE"))
+        return ConjuntoCaracteres::Nenhum;
     return std::nullopt;
+}
+
+std::optional<ConjuntoCaracteres> conjuntoPorId(unsigned id)
+{
+    switch (id) {
+    case IdUtf8: return ConjuntoCaracteres::Utf8;
+    case IdWin1252: return ConjuntoCaracteres::Win1252;
+    case IdNone: return ConjuntoCaracteres::Nenhum;
+    default: return std::nullopt;
+    }
 }
 
 QString nomeNoMotor(ConjuntoCaracteres conjunto)
 {
-    return conjunto == ConjuntoCaracteres::Utf8 ? QStringLiteral("UTF8") : QStringLiteral("WIN1252");
+    switch (conjunto) {
+    case ConjuntoCaracteres::Utf8: return QStringLiteral("UTF8");
+    case ConjuntoCaracteres::Win1252: return QStringLiteral("WIN1252");
+    case ConjuntoCaracteres::Nenhum: break;
+    }
+    return QStringLiteral("NONE");
 }
 
 unsigned idNoMotor(ConjuntoCaracteres conjunto)
 {
-    return conjunto == ConjuntoCaracteres::Utf8 ? IdUtf8 : IdWin1252;
+    switch (conjunto) {
+    case ConjuntoCaracteres::Utf8: return IdUtf8;
+    case ConjuntoCaracteres::Win1252: return IdWin1252;
+    case ConjuntoCaracteres::Nenhum: break;
+    }
+    return IdNone;
 }
 
 QByteArray codifica(ConjuntoCaracteres conjunto, const QString& texto)

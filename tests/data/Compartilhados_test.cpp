@@ -70,12 +70,13 @@ TEST_F(ConsultasCompartilhadas, DestroyingWithOpenCursorsLeavesNothingPending)
     EXPECT_EQ(apoio::valor(outra, QStringLiteral("SELECT NOME FROM T WHERE ID = 2")).toString(), QStringLiteral("dois"));
 }
 
-TEST(ConjuntoCaracteresServidor, ComesFromTheSettingsWithWin1252Default)
+// NONE: each column read and written in its own declared set; UTF8 or WIN1252 override that.
+TEST(ConjuntoCaracteresServidor, ComesFromTheSettingsWithEachColumnsOwnSetByDefault)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("corvanta.ini"));
     const struct { const char* valor; const char* esperado; } casos[] = {
-        {nullptr, "WIN1252"}, {"utf8", "UTF8"}, {"WIN1252", "WIN1252"}, {"KOI8R", "WIN1252"}};
+        {nullptr, "NONE"}, {"utf8", "UTF8"}, {"WIN1252", "WIN1252"}, {"none", "NONE"}, {"KOI8R", "NONE"}};
     for (const auto& caso : casos) {
         QFile::remove(arquivo);
         if (caso.valor) {
