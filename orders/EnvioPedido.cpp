@@ -4,6 +4,7 @@
 #include "data/Funcoes_f.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
+#include "data/fb/Informacao.h"
 #include "data/fb/Motor.h"
 #include "orders/ConferenciaPrecos.h"
 
@@ -726,22 +727,6 @@ ResultadoEnvioPedido Envio::executa()
     return sai(Situacao::Enviado);
 }
 
-std::vector<qint64> transacoesEmLimbo(Firebird::IAttachment* anexo)
-{
-    std::vector<qint64> ids;
-    const unsigned char pedido[] = {isc_info_limbo, isc_info_end};
-    std::vector<unsigned char> resposta(8192);
-    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
-        anexo->getInfo(&s, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
-    });
-    for (std::size_t i = 0; i + 3 <= resposta.size() && resposta[i] == isc_info_limbo;) {
-        const short n = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[i + 1]), 2));
-        ids.push_back(isc_portable_integer(&resposta[i + 3], n));
-        i += 3 + std::size_t(n);
-    }
-    return ids;
-}
-
 struct EnvioEmLimbo
 {
     QVariant pedidoSrv;
@@ -767,16 +752,11 @@ std::optional<EnvioEmLimbo> envioEmLimbo(fb::Conexao& local, qint64 id)
 // those older than every transaction still running, none of them in limbo.
 void esqueceEnviosEncerrados(fb::Conexao& local)
 {
-    const unsigned char pedido[] = {isc_info_oldest_active, isc_info_end};
-    unsigned char resposta[32] = {};
-    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
-        local.anexo()->getInfo(&s, sizeof pedido, pedido, sizeof resposta, resposta);
-    });
-    if (resposta[0] != isc_info_oldest_active)
+    const std::vector<qint64> maisAntiga = fb::informacao(local.anexo(), isc_info_oldest_active);
+    if (maisAntiga.empty())
         return;
-    const short tamanho = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[1]), 2));
     fb::Comando q(local, QStringLiteral("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO < :Mais_Antiga"));
-    q.parametro("Mais_Antiga", isc_portable_integer(&resposta[3], tamanho));
+    q.parametro("Mais_Antiga", maisAntiga.front());
     fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
     q.executa(t);
 }
@@ -844,7 +824,7 @@ int RecuperaEnviosInterrompidos(Compartilhados& c)
     try {
         Firebird::IAttachment* anexo = c.dbCorvanta.anexo();
         bool restam = false;
-        for (const qint64 id : transacoesEmLimbo(anexo)) {
+        for (const qint64 id : fb::informacao(anexo, isc_info_limbo)) {
             const std::optional<EnvioEmLimbo> envio = envioEmLimbo(c.dbCorvanta, id);
             // A limbo with no record is no upload of ours (each records itself before it prepares):
             // rolling it back cannot leave an order "Enviado" here that the server lacks, and an

@@ -1,6 +1,7 @@
 #include "data/fb/Transacao.h"
 
 #include "data/fb/Conexao.h"
+#include "data/fb/Informacao.h"
 #include "data/fb/Motor.h"
 
 #include <vector>
@@ -73,14 +74,10 @@ qint64 Transacao::numero() const
 {
     if (!transacao_)
         throw ErroBanco(QStringLiteral("Nenhuma transação ativa."));
-    const unsigned char pedido[] = {isc_info_tra_id, isc_info_end};
-    unsigned char resposta[32] = {};
-    ITransaction* t = transacao_;
-    chama([&](ThrowStatusWrapper& s) { t->getInfo(&s, sizeof pedido, pedido, sizeof resposta, resposta); });
-    if (resposta[0] != isc_info_tra_id)
+    const std::vector<qint64> numero = informacao(transacao_, isc_info_tra_id);
+    if (numero.empty())
         throw ErroBanco(QStringLiteral("Número da transação não informado."));
-    const short tamanho = short(isc_vax_integer(reinterpret_cast<const char*>(&resposta[1]), 2));
-    return isc_portable_integer(&resposta[3], tamanho);
+    return numero.front();
 }
 
 void Transacao::abandona()
