@@ -38,8 +38,8 @@ void LigaTelasDoPedido(Compartilhados& c)
     l.geraPdf = [&c](int codigoID) { GeraPdfPedido(c.dbCorvanta, codigoID); };
     l.imprime = [&c](int codigoID) { ImprimePedido(c.dbCorvanta, codigoID, nullptr); };
     l.abreClientes = [&c](QWidget*, QLineEdit* campo) { AbreFilClientes(c, campo, escreveNoCampo(campo)); };
-    l.abreTransportadoras = [&c](QWidget*, QLineEdit* campo) {
-        AbreFilTransportadoras(c, campo, escreveNoCampo(campo));
+    l.abreTransportadoras = [&c](QWidget*, QLineEdit* campo, TelaFiltragem::Escolha escolhido) {
+        AbreFilTransportadoras(c, campo, std::move(escolhido));
     };
     l.escolhePrazos = [&c](QWidget* tela, double total) { return EscolhePrazo(c, total, tela); };
     l.enviaPedido = [&c](QWidget* tela, int codigoID) { EnviaPedidoAtual(c, tela, codigoID); };

@@ -25,7 +25,8 @@ Descontos7 descontos(const ConjuntoDados::Linha& linha, const QString (&colunas)
 
 double precoLiquidoDaLinha(const ConjuntoDados::Linha& linha, const QString& descMax)
 {
-    return PrecoLiquidoGrid(linha.numero(QStringLiteral("PRECO")),
+    // From the list price in cents, as the order prices the product.
+    return PrecoLiquidoGrid(ArredondaCentavos(linha.numero(QStringLiteral("PRECO"))),
                             descontos(linha, UsaDescontosMaximos(descMax) ? Maximos : Normais));
 }
 

@@ -37,8 +37,8 @@ ResumoEntradaRapida AcrescentaLote(PedidoLocal& pedido, ConjuntoDados& linhas, c
         }
         const PrecoCarregado preco = CarregaPrecoProduto(produto->precos, destino.precos);
         destino.precos.descontoAVista = preco.descontoAVista;
-        const QString embalagem = QString::number(produto->embalagem);
-        const QuantidadeDigitada q = LeQuantidade(l.quantidade.value_or(embalagem), embalagem);
+        const QuantidadeDigitada q =
+            LeQuantidade(l.quantidade.value_or(TextoEmbalagem(produto->embalagem)), produto->embalagem);
         if (!q.valida()) {
             r.motivo = q.mensagem;
             continue;

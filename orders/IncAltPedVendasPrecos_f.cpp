@@ -6,6 +6,7 @@
 #include "data/fb/Decimal.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "ui/FiltroTeclas.h"
+#include "ui/Formularios.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -83,12 +84,21 @@ TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaB
     g->addWidget(edUnidade, 2, 3);
     g->addWidget(descontos, 3, 0, 1, 4);
     connect(aeQtde, &QLineEdit::editingFinished, this, [this] { aeQtdeExit(); });
+    connect(aeQtde, &QLineEdit::textEdited, this, [this] { quantidadeRecusada_ = false; });
 }
 
 TIncAltPedVendasPrecos* TIncAltPedVendasPrecos::AbrePrecos(TIncAltPedVendas& pedido)
 {
     if (pedido.cdGrid1()->vazio())
         return nullptr;
+    // One editor at a time: a second one could later write its older values back.
+    for (TIncAltPedVendasPrecos* aberto : pedido.findChildren<TIncAltPedVendasPrecos*>(Qt::FindDirectChildrenOnly)) {
+        if (!aberto->property(PropriedadeEncerrada).toBool()) {
+            aberto->raise();
+            aberto->activateWindow();
+            return aberto;
+        }
+    }
     auto* editor = new TIncAltPedVendasPrecos(pedido);
     editor->carregaLinha();
     // Over the grid, just below the line counter, and never past the bottom of the screen.
@@ -112,13 +122,26 @@ void TIncAltPedVendasPrecos::carregaLinha()
     aePreco->setText(TextoDuasCasas(numero(l.valor(linha_, QStringLiteral("PRECO")))));
     aePrecoLiq->setText(TextoDuasCasasSemMilhar(numero(l.valor(linha_, QStringLiteral("PRECO_LIQUIDO")))));
     aeQtde->setText(QString::number(qint64(numero(l.valor(linha_, QStringLiteral("QTDE"))))));
-    edEmbalagem->setText(QString::number(qint64(numero(l.valor(linha_, QStringLiteral("EMBALAGEM"))))));
+    edEmbalagem->setText(TextoEmbalagem(numero(l.valor(linha_, QStringLiteral("EMBALAGEM")))));
     edUnidade->setText(l.texto(linha_, QStringLiteral("UNIDADE")));
     for (int k = 0; k < 7; ++k) {
         aeDes[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k])))));
         aeDesOS[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Os[k])))));
     }
+    quantidadeRecusada_ = false;
+    carregados_.clear();
+    carregados_ << aeQtde->text();
+    for (int k = 0; k < 7; ++k)
+        carregados_ << aeDes[k]->text() << aeDesOS[k]->text();
     LeDescontos();
+}
+
+bool TIncAltPedVendasPrecos::alterada() const
+{
+    QStringList atuais{aeQtde->text()};
+    for (int k = 0; k < 7; ++k)
+        atuais << aeDes[k]->text() << aeDesOS[k]->text();
+    return atuais != carregados_;
 }
 
 void TIncAltPedVendasPrecos::LeDescontos()
@@ -131,23 +154,32 @@ void TIncAltPedVendasPrecos::LeDescontos()
     }
 }
 
-void TIncAltPedVendasPrecos::aeQtdeExit()
+bool TIncAltPedVendasPrecos::aeQtdeExit()
 {
-    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), edEmbalagem->text());
+    const QuantidadeDigitada q =
+        LeQuantidade(aeQtde->text(), numero(pedido_->cdGrid1()->valor(linha_, QStringLiteral("EMBALAGEM"))));
     aeQtde->setText(q.texto);
     if (!q.valida()) {
+        quantidadeRecusada_ = true;
         mensagens().informacao(q.mensagem);
         aeQtde->setFocus();
-        return;
+        aeQtde->selectAll();
+        return false;
     }
     LeDescontos();
     partes_ = CalculaPreco(LeNumeroTela(aePreco->text()).value_or(0), q.texto.toDouble(), pedido_->edCodFat->text(),
                            nf_, os_);
     aePrecoLiq->setText(TextoDuasCasasSemMilhar(partes_.vlrLiq));
+    return true;
 }
 
 bool TIncAltPedVendasPrecos::GravaItem()
 {
+    // The "1" a refused quantity leaves in the field is no quantity the clerk gave.
+    if (quantidadeRecusada_)
+        return false;
+    if (!alterada())
+        return true;
     ConjuntoDados& l = *pedido_->cdGrid1();
     const QString empresa = Globais::atual().EmpresaNome;
     if (empresa == QLatin1String("TALMOR")) {
@@ -164,7 +196,8 @@ bool TIncAltPedVendasPrecos::GravaItem()
         if (a.observacoes != pedido_->mmObservacao->toPlainText())
             pedido_->mmObservacao->setPlainText(a.observacoes);
     }
-    aeQtdeExit();
+    if (!aeQtdeExit())
+        return false;
     if (!DescontoDentroDoMaximo(nf_, os_, maximos_, pedido_->xDesconto, empresa == QLatin1String("GALDREN"))) {
         mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
         carregaLinha();
@@ -230,7 +263,6 @@ void TIncAltPedVendasPrecos::changeEvent(QEvent* evento)
     // clerk clicks ends the change.
     if (!foiAtivado_ || QApplication::activeModalWidget() || !isVisible())
         return;
-    perdeuAtivacao_ = true;
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
@@ -241,8 +273,7 @@ bool TIncAltPedVendasPrecos::podeFechar()
     fechando_ = true;
     if (!pedido_ || pedido_->status() == QLatin1String("Enviado"))
         return true;
-    if (perdeuAtivacao_)
-        aeQtdeExit();
+    // The quantity typed and never left goes through its step in the write.
     if (GravaItem())
         pedido_->CtrlSSalvar();
     pedido_->show();

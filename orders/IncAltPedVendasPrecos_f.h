@@ -4,6 +4,7 @@
 #include "ui/TelaBase.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -24,8 +25,10 @@ public:
     // Opens the editor on the entry screen's current line; nothing when the order has no lines.
     static TIncAltPedVendasPrecos* AbrePrecos(TIncAltPedVendas& pedido);
 
-    void aeQtdeExit();
-    // Writes the line into the order; false when a check refused it (its message shown).
+    // The quantity step: false when the quantity was refused (its message shown).
+    bool aeQtdeExit();
+    // Writes the line into the order; false when a check refused it (its message shown) or the
+    // last quantity step failed. A line left as it was loaded is not written again.
     bool GravaItem();
     // Page Down: writes this line and moves to the next one of the order (the first after the
     // last).
@@ -48,12 +51,15 @@ protected:
 private:
     void carregaLinha();
     void LeDescontos();
+    // The quantity and discounts differ from what the line was loaded with.
+    bool alterada() const;
 
     QPointer<TIncAltPedVendas> pedido_;
     int linha_ = -1;
     Descontos7 nf_{}, os_{}, maximos_{};
     PartesPreco partes_;
+    QStringList carregados_; // the quantity and discount texts as the line was loaded
+    bool quantidadeRecusada_ = false; // until the clerk types another quantity
     bool foiAtivado_ = false;
-    bool perdeuAtivacao_ = false;
     bool fechando_ = false;
 };

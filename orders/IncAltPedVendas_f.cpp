@@ -551,7 +551,10 @@ void TIncAltPedVendas::montaTela()
     connect(SpeedButton1, &QToolButton::clicked, this, abreProdutos);
     connect(SpeedButton4, &QToolButton::clicked, this, [this] {
         if (ligacoesPedido().abreTransportadoras)
-            ligacoesPedido().abreTransportadoras(this, edTra);
+            ligacoesPedido().abreTransportadoras(this, edTra, [tela = QPointer<TIncAltPedVendas>(this)](const QString& codigo) {
+                if (tela)
+                    tela->escolheTransportadora(codigo);
+            });
     });
     registraAtalho(QLatin1Char('S'), lbCtrlS);
     registraAtalho(QLatin1Char('I'), lbCtrlI);
@@ -912,6 +915,16 @@ void TIncAltPedVendas::edCliExit()
     xClienteNovo = novo;
 }
 
+void TIncAltPedVendas::escolheTransportadora(const QString& codigo)
+{
+    // The carrier counts as soon as it is chosen: the order may be closed without leaving the field.
+    edTra->setText(codigo);
+    executandoSaida_ = true;
+    edTraExit();
+    executandoSaida_ = false;
+    edTra->setFocus();
+}
+
 void TIncAltPedVendas::edTraExit()
 {
     const QString codigo = edTra->text().trimmed();
@@ -1048,7 +1061,7 @@ void TIncAltPedVendas::edProInicialExit()
     cbProInicial->clear();
     cbProInicial->addItem(p.descricao);
     cbProInicial->setCurrentIndex(0);
-    const QString embalagem = QString::number(p.embalagem);
+    const QString embalagem = TextoEmbalagem(p.embalagem);
     edEmbalagem->setText(embalagem);
     aeQtde->setText(embalagem);
     edUnidade->setText(p.unidade);
@@ -1117,7 +1130,7 @@ void TIncAltPedVendas::aeQtdeExit()
         focaCep();
         return;
     }
-    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), edEmbalagem->text());
+    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), produtoAtual ? produtoAtual->embalagem : 0.0);
     aeQtde->setText(q.texto);
     if (!q.valida()) {
         mensagens().informacao(q.mensagem);

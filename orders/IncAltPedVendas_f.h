@@ -53,6 +53,8 @@ public:
     void abreEntradaRapida();
     void edCliExit();
     void edTraExit();
+    // A carrier chosen in the picker: into the field, and its step at once.
+    void escolheTransportadora(const QString& codigo);
     void edCodFatExit();
     void lbCtrlSClick();
     void CtrlSSalvar();

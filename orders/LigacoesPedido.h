@@ -20,10 +20,13 @@ struct LigacoesPedido
     // Refreshes the order's prices from the server and checks its lines; false when it found
     // differences (it has shown its messages).
     std::function<bool(QWidget* tela, int codigoID)> conferePrecos;
-    // The customer and carrier pickers: placed under the field, they write their choice into it
-    // and call the field's exit step through the screen.
+    // The customer picker: placed under the field, it writes its choice into it and hands the
+    // focus back, so leaving the field runs its exit step.
     std::function<void(QWidget* tela, QLineEdit* campo)> abreClientes;
-    std::function<void(QWidget* tela, QLineEdit* campo)> abreTransportadoras;
+    // The carrier picker, placed under the field; the code chosen goes to `escolhido`, which
+    // the screen runs its carrier step with at once.
+    std::function<void(QWidget* tela, QLineEdit* campo, std::function<void(const QString& codigo)> escolhido)>
+        abreTransportadoras;
     // The payment-term picker for the order total; the terms chosen ("30/60/90"), empty when none.
     std::function<QString(QWidget* tela, double total)> escolhePrazos;
     // The overdue bills of a customer ("Títulos em atraso").

@@ -110,10 +110,11 @@ PrecoCarregado CarregaPrecoProduto(const PrecosProduto& produto, const ContextoP
 {
     PrecoCarregado r;
     r.descontoAVista = contexto.descontoAVista;
+    // The line starts from the list price as the screen shows it, in cents.
     const bool aVista = produto.descontoAVista == QLatin1String("S") && contexto.descontoAVista > 0;
     if (produto.promocao > 0) {
         r.promocao = true;
-        r.preco = produto.promocao;
+        r.preco = ArredondaCentavos(produto.promocao);
         if (contexto.empresaNome == Empresa_GALDREN_PONTO) {
             for (int k = 0; k < 6; ++k)
                 r.maximos[size_t(k)] = produto.maximos[size_t(k)];
@@ -127,7 +128,7 @@ PrecoCarregado CarregaPrecoProduto(const PrecosProduto& produto, const ContextoP
             r.nf[5] = r.os[5] = contexto.descontoAVista;
         return r;
     }
-    r.preco = produto.preco;
+    r.preco = ArredondaCentavos(produto.preco);
     if (contexto.descontoMaxAuto) {
         for (int k = 0; k < 6; ++k)
             r.nf[size_t(k)] = r.os[size_t(k)] = produto.maximos[size_t(k)];
@@ -181,7 +182,7 @@ qint64 ArredondaEmbalagem(qint64 quantidade, qint64 embalagem)
     return q;
 }
 
-QuantidadeDigitada LeQuantidade(const QString& texto, const QString& embalagem)
+QuantidadeDigitada LeQuantidade(const QString& texto, double embalagem)
 {
     QuantidadeDigitada r;
     const std::optional<double> numero = LeNumeroTela(texto);
@@ -197,10 +198,9 @@ QuantidadeDigitada LeQuantidade(const QString& texto, const QString& embalagem)
         return r;
     }
     // A package that is not a whole number cannot round: the quantity stays as typed.
-    const std::optional<double> e = LeNumeroTela(embalagem);
     qint64 pacote = 0;
-    if (e && *e == std::trunc(*e) && std::fabs(*e) < 1e15)
-        pacote = qint64(*e);
+    if (std::isfinite(embalagem) && embalagem == std::trunc(embalagem) && std::fabs(embalagem) < 1e15)
+        pacote = qint64(embalagem);
     r.texto = QString::number(pacote > 0 ? ArredondaEmbalagem(q, pacote) : q);
     return r;
 }
@@ -272,6 +272,13 @@ QString TextoDuasCasas(double valor)
 QString TextoDuasCasasSemMilhar(double valor)
 {
     return QString::number(ArredondaCentavos(valor), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString TextoEmbalagem(double embalagem)
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+    return brasil.toString(embalagem, 'f', QLocale::FloatingPointShortest);
 }
 
 QString TextoQuantidade(double valor)

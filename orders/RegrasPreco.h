@@ -66,7 +66,7 @@ struct ContextoPreco
 struct PrecoCarregado
 {
     bool promocao = false;
-    double preco = 0;       // the list price the line starts from
+    double preco = 0;       // the list price the line starts from, in cents
     Descontos7 nf{};
     Descontos7 os{};
     Descontos7 maximos{};
@@ -114,14 +114,15 @@ LinhaRecalculada RecalculaLinha(const LinhaParaRecalcular& linha, const Contexto
 qint64 ArredondaEmbalagem(qint64 quantidade, qint64 embalagem);
 
 // The quantity step of the entry screen and of the line editor: the typed text read, checked and
-// rounded to the package. On failure `mensagem` holds the text to show and the field gets "1".
+// rounded to the package (a package that is not whole leaves it as typed). On failure
+// `mensagem` holds the text to show and the field gets "1".
 struct QuantidadeDigitada
 {
     QString texto;
     QString mensagem;
     bool valida() const { return mensagem.isEmpty(); }
 };
-QuantidadeDigitada LeQuantidade(const QString& texto, const QString& embalagem);
+QuantidadeDigitada LeQuantidade(const QString& texto, double embalagem);
 
 // Number of instalments typed: a whole number from 1 to 12.
 struct ParcelasDigitadas
@@ -155,5 +156,8 @@ DescontoAdicional ValidaDescontoAdicional(const QString& nf, const QString& os, 
 QString TextoDuasCasas(double valor);
 // Two decimals without thousands points ("1250,75").
 QString TextoDuasCasasSemMilhar(double valor);
+// A package size as the screens show it and read it back: decimal comma, no thousands point,
+// only the decimals it has ("2,5", "12").
+QString TextoEmbalagem(double embalagem);
 // A quantity with thousands points and no decimals.
 QString TextoQuantidade(double valor);

@@ -108,7 +108,7 @@ ResultadoRepeticao RepetePedido(Compartilhados& compartilhados, int codigoID, co
             const PrecoCarregado preco = CarregaPrecoProduto(produto->precos, precos);
             // The package may have changed since: the quantity rounds as if typed today.
             const QuantidadeDigitada q =
-                LeQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), QString::number(produto->embalagem));
+                LeQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), produto->embalagem);
             if (!q.valida()) {
                 r.deixadas.append({l.codigo, l.descricao, q.mensagem});
                 continue;

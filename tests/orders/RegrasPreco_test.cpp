@@ -93,13 +93,23 @@ TEST(Embalagem, RoundsToTheNearestWholePackage)
 
 TEST(Quantidade, ReadsTheTypedTextAndRoundsToThePackage)
 {
-    struct Caso { const char* texto; const char* embalagem; const char* resultado; const char* mensagem; };
-    for (const Caso& c : {Caso{"2.350", "12", "2352", ""}, Caso{"7", "10", "10", ""}, Caso{"7", "1,5", "7", ""},
-                          Caso{"abc", "10", "1", "Qtde. inválida"}, Caso{"", "10", "1", "Qtde. inválida"},
-                          Caso{"0", "10", "1", "Qtde. Inválida"}, Caso{"0,4", "6", "1", "Qtde. Inválida"}}) {
-        const QuantidadeDigitada r = LeQuantidade(QString::fromUtf8(c.texto), QString::fromUtf8(c.embalagem));
+    struct Caso { const char* texto; double embalagem; const char* resultado; const char* mensagem; };
+    for (const Caso& c : {Caso{"2.350", 12, "2352", ""}, Caso{"7", 10, "10", ""}, Caso{"7", 1.5, "7", ""},
+                          Caso{"7", 2.5, "7", ""}, Caso{"2,5", 2.5, "3", ""},
+                          Caso{"abc", 10, "1", "Qtde. inválida"}, Caso{"", 10, "1", "Qtde. inválida"},
+                          Caso{"0", 10, "1", "Qtde. Inválida"}, Caso{"0,4", 6, "1", "Qtde. Inválida"}}) {
+        const QuantidadeDigitada r = LeQuantidade(QString::fromUtf8(c.texto), c.embalagem);
         EXPECT_EQ(r.texto, QString::fromUtf8(c.resultado)) << c.texto;
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.texto;
+    }
+}
+
+TEST(Quantidade, APackageIsShownSoThatItReadsBackAsTheSameNumber)
+{
+    struct Caso { double embalagem; const char* texto; };
+    for (const Caso& c : {Caso{2.5, "2,5"}, Caso{12, "12"}, Caso{1200, "1200"}, Caso{0.25, "0,25"}}) {
+        EXPECT_EQ(TextoEmbalagem(c.embalagem), QString::fromUtf8(c.texto));
+        EXPECT_EQ(LeNumeroTela(TextoEmbalagem(c.embalagem)), c.embalagem) << c.texto;
     }
 }
 
@@ -150,6 +160,19 @@ TEST(CargaProduto, StandardOrMaximumChainWithTheCashDiscountOnTheSixthPosition)
     EXPECT_EQ(r.nf, (Descontos7{10, 8, 6, 4, 2, 3, 0}));
     EXPECT_EQ(r.os, r.nf);
     EXPECT_EQ(r.maximos, p.maximos);
+}
+
+TEST(CargaProduto, TheLineStartsFromTheListPriceInCents)
+{
+    PrecosProduto p = produtoBase();
+    const ContextoPreco ctx{QStringLiteral("CASTOVA"), false, 0};
+    for (const auto& [preco, centavos] : {std::pair{100.005, 100.01}, {12.3456, 12.35}, {7.125, 7.13}, {57.8149, 57.81}}) {
+        p.preco = preco;
+        EXPECT_DOUBLE_EQ(CarregaPrecoProduto(p, ctx).preco, centavos) << preco;
+        p.promocao = preco;
+        EXPECT_DOUBLE_EQ(CarregaPrecoProduto(p, ctx).preco, centavos) << "promotion " << preco;
+        p.promocao = 0;
+    }
 }
 
 TEST(CargaProduto, PromotionClearsTheChainsButTheCashDiscount)
