@@ -4,10 +4,10 @@
 #include "data/Compartilhados.h"
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
+#include "ui/AplicacaoProtegida.h"
 #include "ui/MensagensDialogo.h"
 #include "ui/TraducaoQt.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -30,7 +30,7 @@ void definePastaDeBloqueio()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    AplicacaoProtegida app(argc, argv);
     instalaTraducaoQt();
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);

@@ -1,14 +1,14 @@
 #include "data/Recursos.h"
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
+#include "ui/AplicacaoProtegida.h"
 #include "ui/MensagensDialogo.h"
 #include "ui/TraducaoQt.h"
 
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    AplicacaoProtegida app(argc, argv);
     instalaTraducaoQt();
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);

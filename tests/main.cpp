@@ -1,14 +1,16 @@
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
 
-#include <QApplication>
+#include "ui/AplicacaoProtegida.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // As in the programs: a failure escaping an event handler is shown, not fatal.
+    AplicacaoProtegida app(argc, argv);
     iniciaRecursos();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
