@@ -8,6 +8,7 @@
 #include "sync/DownloadDados.h"
 #include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
+#include "sync/RegrasDownload.h"
 #include "sync/TextosDownload.h"
 
 namespace {
@@ -91,7 +92,9 @@ void Atualizacao::executa()
     passoGuardado(QStringLiteral("Verificação da Data de Atualização não concluída"), [this] {
         fb::Comando q(c_.dbCorvanta, texto({QStringLiteral("SELECT ATUALIZACAO"), QStringLiteral("  FROM PARAMETROS")}));
         q.abre(c_.transacaoLocal());
-        ultimaAtualizacao_ = q.fim() || q.campo(0).nulo() ? QDateTime() : q.campo(0).dataHora();
+        // A watermark kept with its fraction of a second (older versions did) counts from its
+        // whole second, so what changed later in that second is fetched again.
+        ultimaAtualizacao_ = q.fim() || q.campo(0).nulo() ? QDateTime() : HoraEmSegundos(q.campo(0).dataHora());
     });
     // Never updated: every product counts as changed.
     const QDateTime alteracao = ultimaAtualizacao_.isValid() ? ultimaAtualizacao_ : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
@@ -103,7 +106,9 @@ void Atualizacao::executa()
         fb::Comando q(c_.dbServer, QStringLiteral("SELECT MAX(ALTERACAO) as ALTERACAO FROM CADPRO WHERE ALTERACAO >= :Alteracao"));
         q.parametro(QStringLiteral("Alteracao"), alteracao);
         q.abre(c_.transacaoServidor());
-        xDataServerProdutos = q.campo(0).nulo() ? QDateTime() : q.campo(0).dataHora();
+        // Kept in whole seconds ("mm/dd/yyyy hh:nn:ss"): a product stamped in that second by a
+        // transaction that commits after this read is fetched by the next update.
+        xDataServerProdutos = q.campo(0).nulo() ? QDateTime() : HoraEmSegundos(q.campo(0).dataHora());
     });
     progresso_.acrescenta(Ok);
 
@@ -194,7 +199,7 @@ void Atualizacao::insereAcessoNoServidor(const QString& obs, fb::Transacao& tran
         QStringLiteral("     VALUES(:CLIENTE, :DATA, :QTDE_PEDIDOS, :VERSAO, :OBS, :NOME_COMPUTADOR, :REPRESENTANTE, :V_PRODUTOS, :TIPO)"),
     }));
     q.parametro(QStringLiteral("CLIENTE"), resultado_.CodCliente);
-    q.parametro(QStringLiteral("DATA"), xDataServer);
+    q.parametro(QStringLiteral("DATA"), HoraEmSegundos(xDataServer));
     q.parametro(QStringLiteral("QTDE_PEDIDOS"), 0);
     q.parametro(QStringLiteral("VERSAO"), entrada_.versao);
     q.parametro(QStringLiteral("OBS"), obs);

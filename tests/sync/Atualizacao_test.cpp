@@ -137,6 +137,47 @@ TEST_F(AtualizacaoTeste, PriceUpdateLogsItsOwnTextAndKeepsTheCarrier)
         << "the sign-in wrote 15 already";
 }
 
+struct CasoMarca
+{
+    const char* nome;
+    TipoAtualizacao tipo;
+    const char* marcaAnterior; // PARAMETROS.ATUALIZACAO kept by an earlier version, or nullptr
+};
+
+class MarcaDaAtualizacao : public AtualizacaoTeste, public ::testing::WithParamInterface<CasoMarca> {};
+
+// The newest change is kept in whole seconds: a product stamped in that second by a transaction
+// that committed after the update read the newest change is fetched by the next update.
+TEST_P(MarcaDaAtualizacao, KeepsWholeSecondsSoALateProductOfThatSecondIsFetchedNextTime)
+{
+    apoio::executa(servidor.conexao(), {"UPDATE CADPRO SET ALTERACAO = '2024-08-01 10:00:05.3000' WHERE PRODUTO = 106"});
+    if (GetParam().marcaAnterior)
+        apoio::executa(local.conexao(), {QStringLiteral("UPDATE PARAMETROS SET ATUALIZACAO = '%1'")
+                                             .arg(QLatin1String(GetParam().marcaAnterior))});
+    else
+        ASSERT_TRUE(atualiza(GetParam().tipo).concluida) << texto(mensagens.textos());
+    EXPECT_EQ(local_("SELECT ATUALIZACAO FROM PARAMETROS"),
+              QStringList{GetParam().marcaAnterior ? "2024-08-01T10:00:05.300" : "2024-08-01T10:00:05.000"});
+    apoio::executa(servidor.conexao(),
+                   {"UPDATE CADPRO SET PR_PRECO = 19.99, ALTERACAO = '2024-08-01 10:00:05.1000' WHERE PRODUTO = 107"});
+    ASSERT_TRUE(atualiza(GetParam().tipo).concluida) << texto(mensagens.textos());
+
+    EXPECT_EQ(local_("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 107"), QStringList{"19.99"});
+    EXPECT_EQ(local_("SELECT ATUALIZACAO FROM PARAMETROS"), QStringList{"2024-08-01T10:00:05.000"});
+    EXPECT_EQ(apoio::linhas(servidor.conexao(), "SELECT COUNT(*) FROM CADVEN_ACESSO "
+                                                "WHERE EXTRACT(SECOND FROM DATA) <> FLOOR(EXTRACT(SECOND FROM DATA))"),
+              QStringList{"0"})
+        << "the log rows keep whole seconds too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marcas, MarcaDaAtualizacao,
+    ::testing::Values(CasoMarca{"Full", TipoAtualizacao::Cadastro, nullptr},
+                      CasoMarca{"Prices", TipoAtualizacao::Precos, nullptr},
+                      CasoMarca{"FullAfterAMarkWithMilliseconds", TipoAtualizacao::Cadastro, "2024-08-01 10:00:05.3000"},
+                      CasoMarca{"PricesAfterAMarkWithMilliseconds", TipoAtualizacao::Precos, "2024-08-01 10:00:05.3000"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 struct CasoVersao
 {
     const char* nome;
