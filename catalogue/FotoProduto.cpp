@@ -1,6 +1,7 @@
 #include "catalogue/FotoProduto.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPixmapCache>
 
@@ -36,10 +37,31 @@ FotoProduto FotoPadrao(const QString& pastaSistema)
     return {imagem, false};
 }
 
+namespace {
+
+// The file of that name in the folder without regard to case, as the shops' original platform
+// finds it: the distributor's names and its archives' entries do not always agree ("ABC123.JPG",
+// "abc123.jpg"). The exact name first; it is the usual case and needs no listing.
+QFileInfo ArquivoNaPasta(const QString& pasta, const QString& nome)
+{
+    const QFileInfo exato(QDir(pasta), nome);
+    if (exato.isFile())
+        return exato;
+    QDirIterator arquivos(pasta, QDir::Files | QDir::Hidden);
+    while (arquivos.hasNext()) {
+        arquivos.next();
+        if (arquivos.fileName().compare(nome, Qt::CaseInsensitive) == 0)
+            return arquivos.fileInfo();
+    }
+    return exato;
+}
+
+} // namespace
+
 FotoProduto CarregaFotoProduto(const QString& pastaImagens, const QString& nomeImagem, const QString& pastaSistema)
 {
     const QString nome = NomeFotoSeguro(nomeImagem);
-    const QFileInfo arquivo(QDir(pastaImagens), nome);
+    const QFileInfo arquivo = nome.isEmpty() ? QFileInfo() : ArquivoNaPasta(pastaImagens, nome);
     if (nome.isEmpty() || !arquivo.isFile())
         return FotoPadrao(pastaSistema);
     QPixmap imagem(arquivo.filePath());

@@ -21,6 +21,7 @@ struct FotoProduto
 // when that file is missing or unreadable.
 FotoProduto FotoPadrao(const QString& pastaSistema);
 
-// The product's photo from the photo folder; a file that exists but cannot be read gives an
-// empty picture, a missing file (or an unusable name) the placeholder.
+// The product's photo from the photo folder, its name matched without regard to case; a file
+// that exists but cannot be read gives an empty picture, a missing file (or an unusable name)
+// the placeholder.
 FotoProduto CarregaFotoProduto(const QString& pastaImagens, const QString& nomeImagem, const QString& pastaSistema);

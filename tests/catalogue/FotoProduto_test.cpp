@@ -50,6 +50,21 @@ TEST_F(FotoProdutoTeste, ExistingPhotoFittedToTheFrame)
     EXPECT_EQ(foto.imagem.size(), QSize(40, 30));
 }
 
+TEST_F(FotoProdutoTeste, ThePhotoIsFoundWhateverTheCaseOfItsName)
+{
+    salva(QDir(fotos).filePath("abc123.jpg"), QSize(40, 30));
+    salva(QDir(fotos).filePath("Lente-Ç.PNG"), QSize(20, 10));
+    const std::pair<const char*, QSize> casos[] = {
+        {"ABC123.JPG", QSize(40, 30)}, {"abc123.jpg", QSize(40, 30)}, {"Abc123.Jpg", QSize(40, 30)},
+        {"LENTE-ç.png", QSize(20, 10)}, {"ABC124.JPG", QSize(7, 5)},
+    };
+    for (const auto& [nome, tamanho] : casos) {
+        const FotoProduto foto = CarregaFotoProduto(fotos, QString::fromUtf8(nome), raiz.path());
+        EXPECT_EQ(foto.imagem.size(), tamanho) << nome;
+        EXPECT_EQ(foto.ajusta, tamanho != QSize(7, 5)) << nome;
+    }
+}
+
 TEST_F(FotoProdutoTeste, MissingShowsTheLogoFromTheProgramFolder)
 {
     for (const char* nome : {"NAOEXISTE.jpg", "", "..", "."}) {
