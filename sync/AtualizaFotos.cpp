@@ -19,9 +19,6 @@
 
 namespace {
 
-// ARQUIVOS_IMG.ARQUIVO holds 30 characters: a longer name could never be recorded.
-constexpr int TamanhoMaximoNome = 30;
-
 // The gauge counts bytes in an int; sizes beyond it are shown in proportion.
 int NaEscala(qint64 valor, qint64 total)
 {
@@ -114,15 +111,20 @@ ResultadoAtualizaFotos AtualizaFotos::executa(const QString& pastaServidor, cons
         origem_.abrePasta(pastaServidor);
         progresso_.acrescenta(QStringLiteral(" OK"));
 
+        // Every "*.zip" of the listing that is a plain file name; a name too long for
+        // ARQUIVOS_IMG is fetched all the same, only not recorded, so it comes again next time.
         QStringList nomes;
         for (const QString& nome : origem_.lista()) {
-            if (NomeArquivoAceito(nome, QStringLiteral(".zip"), TamanhoMaximoNome))
+            if (!nome.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+                continue;
+            const QString motivo = MotivoNomeRecusado(nome);
+            if (motivo.isEmpty()) {
                 nomes << nome;
-            else if (nome.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-                resultado.recusados << nome;
+                continue;
+            }
+            resultado.recusados << nome;
+            qWarning().noquote() << "Arquivo de imagens não baixado:" << nome << "-" << motivo;
         }
-        if (!resultado.recusados.isEmpty())
-            qWarning().noquote() << "Arquivos de imagens com nome não aceito:" << resultado.recusados;
         if (!CriaDiretorio(caminhoImagens))
             throw ErroOrigemArquivos(QStringLiteral("Não foi possível criar a pasta: ") + caminhoImagens);
 

@@ -16,7 +16,7 @@ struct ResultadoAtualizaFotos
     // Stopped from outside (the program closing); nothing was shown.
     bool interrompida = false;
     int baixados = 0;
-    // Names of the listing that were not fetched: not a plain "*.zip" name.
+    // "*.zip" names of the listing that were not fetched: not a plain file name (the log says why).
     QStringList recusados;
 };
 

@@ -165,17 +165,19 @@ std::unique_ptr<OrigemArquivos> CriaOrigemArquivos(const ContaArquivos& conta)
     return std::make_unique<ClienteFtp>(conta);
 }
 
-bool NomeArquivoAceito(const QString& nome, const QString& extensao, int tamanhoMaximo)
+QString MotivoNomeRecusado(const QString& nome)
 {
-    if (nome.size() <= extensao.size() || nome.size() > tamanhoMaximo)
-        return false;
-    if (!nome.endsWith(extensao, Qt::CaseInsensitive) || nome.startsWith(QLatin1Char('.')))
-        return false;
-    if (nome.contains(QLatin1String("..")))
-        return false;
+    if (nome.isEmpty())
+        return QStringLiteral("nome vazio");
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return QStringLiteral("nome de pasta");
     for (const QChar c : nome) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
-            return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("contém separador de pasta");
+        if (c == QLatin1Char(':'))
+            return QStringLiteral("contém dois-pontos (unidade ou fluxo)");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("contém caractere de controle");
     }
-    return nome.trimmed() == nome;
+    return {};
 }

@@ -33,7 +33,7 @@ public:
 
     // Connects and enters the folder; later names are inside it.
     virtual void abrePasta(const QString& pasta) = 0;
-    // The names in the folder, as the source gives them (unchecked: see NomeArquivoAceito).
+    // The names in the folder, as the source gives them (unchecked: see MotivoNomeRecusado).
     virtual QStringList lista() = 0;
     // Size in bytes; -1 when the file does not exist.
     virtual qint64 tamanho(const QString& nome) = 0;
@@ -73,7 +73,8 @@ struct ContaArquivos
 
 std::unique_ptr<OrigemArquivos> CriaOrigemArquivos(const ContaArquivos& conta);
 
-// A name from a listing that may become a local file name: a plain name ending in `extensao`
-// (any case), without separators, "..", drive or stream colons, control characters, leading
-// dot, and no longer than `tamanhoMaximo` characters.
-bool NomeArquivoAceito(const QString& nome, const QString& extensao, int tamanhoMaximo);
+// Why a name from a listing may not become a file of a local folder; empty for a plain file
+// name. Refused: a folder separator ("/", "\\"), a drive or stream colon, a control character,
+// "." and "..", and the empty name. Anything else is a name like any other (blanks, dots,
+// any length).
+QString MotivoNomeRecusado(const QString& nome);

@@ -113,29 +113,47 @@ TEST_F(AtualizaFotosFtp, FetchesRecordsUnpacksAndDeletesWithTheStatusTexts)
     EXPECT_TRUE(QFile::exists(imagens() + QStringLiteral("A1.JPG")));
 }
 
-TEST_F(AtualizaFotosFtp, ListingNamesThatAreNotPlainZipNamesAreNeverFetched)
+TEST_F(AtualizaFotosFtp, EveryPlainFileNameIsFetchedAndOnlyNamesWithAPathAreRefused)
 {
-    const QByteArray zip = Zip({{QStringLiteral("OK.JPG"), "ok"}});
-    pasta.grava(QStringLiteral("bom.zip"), zip);
-    // Names a server may list; a separator or ".." could put a file outside the photo folder.
-    const QStringList hostis = {QStringLiteral("..\\..\\fora.zip"), QStringLiteral("a\\b.zip"),
-                                QStringLiteral("..zip"), QStringLiteral("x..y.zip"), QStringLiteral(".oculto.zip"),
-                                QStringLiteral("c:fluxo.zip"), QStringLiteral("nome-longo-demais-para-a-coluna.zip")};
-    for (const QString& nome : hostis)
-        pasta.grava(nome, zip);
+    // Plain file names, however unusual: each brings its own photo.
+    const QStringList comuns = {QStringLiteral("bom.zip"), QStringLiteral("..zip"), QStringLiteral("x..y.zip"),
+                                QStringLiteral(".oculto.zip"), QStringLiteral(" fotos de  maio .zip"),
+                                QStringLiteral("nome-longo-demais-para-a-coluna.zip")};
+    for (int i = 0; i < comuns.size(); ++i)
+        pasta.grava(comuns.at(i), Zip({{QStringLiteral("F%1.JPG").arg(i), "foto"}}));
+    // Names that carry a path: a separator or a drive could put a file outside the photo folder.
+    const QStringList comCaminho = {QStringLiteral("..\\..\\fora.zip"), QStringLiteral("a\\b.zip"),
+                                    QStringLiteral("c:fluxo.zip")};
+    for (const QString& nome : comCaminho)
+        pasta.grava(nome, Zip({{QStringLiteral("FORA.JPG"), "fora"}}));
     QDir(pasta.local()).mkdir(QStringLiteral("pasta.zip"));
 
     const ResultadoAtualizaFotos r = executa();
     EXPECT_TRUE(r.concluida);
-    EXPECT_EQ(r.baixados, 1);
-    for (const QString& nome : hostis)
-        EXPECT_TRUE(r.recusados.contains(nome)) << nome.toStdString();
-    EXPECT_EQ(registrados(), QStringList{QStringLiteral("bom.zip")});
-    EXPECT_EQ(arquivosLocais(), QStringList{QStringLiteral("OK.JPG")});
+    EXPECT_EQ(r.baixados, comuns.size());
+    QStringList recusados = r.recusados;
+    recusados.sort();
+    QStringList esperados = comCaminho;
+    esperados.sort();
+    EXPECT_EQ(recusados, esperados);
+    EXPECT_EQ(arquivosLocais(), (QStringList{QStringLiteral("F0.JPG"), QStringLiteral("F1.JPG"), QStringLiteral("F2.JPG"),
+                                             QStringLiteral("F3.JPG"), QStringLiteral("F4.JPG"), QStringLiteral("F5.JPG")}));
     EXPECT_EQ(QDir(fotos.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing lands beside the photo folder";
+    // ARQUIVOS_IMG holds 30 characters: the long name is not recorded, and comes again next time.
+    QStringList gravados = comuns.mid(0, 5);
+    gravados.sort();
+    EXPECT_EQ(registrados(), gravados);
+    EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
+
+    QFile::remove(imagens() + QStringLiteral("F5.JPG"));
+    QFile::remove(imagens() + QStringLiteral("F0.JPG"));
+    const ResultadoAtualizaFotos segunda = executa();
+    EXPECT_EQ(segunda.baixados, 1);
+    EXPECT_TRUE(QFile::exists(imagens() + QStringLiteral("F5.JPG")));
+    EXPECT_FALSE(QFile::exists(imagens() + QStringLiteral("F0.JPG")));
 }
 
-TEST(NomeArquivoAceito, OnlyPlainNamesWithTheExtension)
+TEST(MotivoNomeRecusado, OnlyNamesThatCarryAPathAreRefused)
 {
     struct Caso
     {
@@ -144,16 +162,17 @@ TEST(NomeArquivoAceito, OnlyPlainNamesWithTheExtension)
     };
     const Caso casos[] = {
         {QStringLiteral("fotos01.zip"), true},   {QStringLiteral("FOTOS.ZIP"), true},
-        {QStringLiteral("fotos 2.zip"), true},   {QStringLiteral("imagens/fotos.zip"), false},
-        {QStringLiteral("/fotos.zip"), false},   {QStringLiteral("../fotos.zip"), false},
-        {QStringLiteral("a\\b.zip"), false},     {QStringLiteral(".zip"), false},
-        {QStringLiteral("..zip"), false},        {QStringLiteral("C:x.zip"), false},
-        {QStringLiteral("a\tb.zip"), false},     {QStringLiteral(" a.zip"), false},
-        {QStringLiteral("fotos.zip.exe"), false}, {QStringLiteral("fotos.txt"), false},
-        {QStringLiteral("123456789012345678901234567.zip"), false}, {QStringLiteral("12345678901234567890123456.zip"), true},
+        {QStringLiteral("fotos 2.zip"), true},   {QStringLiteral(" a.zip"), true},
+        {QStringLiteral(".zip"), true},          {QStringLiteral("..zip"), true},
+        {QStringLiteral(".oculto.zip"), true},   {QStringLiteral("123456789012345678901234567.zip"), true},
+        {QStringLiteral("imagens/fotos.zip"), false}, {QStringLiteral("/fotos.zip"), false},
+        {QStringLiteral("../fotos.zip"), false}, {QStringLiteral("a\\b.zip"), false},
+        {QStringLiteral("C:x.zip"), false},      {QStringLiteral("a\tb.zip"), false},
+        {QStringLiteral("."), false},            {QStringLiteral(".."), false},
+        {QString(), false},
     };
     for (const Caso& caso : casos)
-        EXPECT_EQ(NomeArquivoAceito(caso.nome, QStringLiteral(".zip"), 30), caso.aceito) << caso.nome.toStdString();
+        EXPECT_EQ(MotivoNomeRecusado(caso.nome).isEmpty(), caso.aceito) << caso.nome.toStdString();
 }
 
 TEST_F(AtualizaFotosFtp, AZipNameThatIsNoArchiveIsRecordedAndDeletedWithoutHarm)
