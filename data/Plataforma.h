@@ -14,7 +14,9 @@ public:
     // A top-level window with this caption exists (the launcher check).
     virtual bool janelaExiste(const QString& titulo) = 0;
     // Ends every process whose executable name or full path equals the given
-    // name, ignoring case; never this process; failures are swallowed.
+    // name, ignoring case, and whose program lies in this program's own folder
+    // (another installation's are left alone); never this process; failures
+    // are swallowed.
     virtual void encerraProcessos(const QString& nomeExecutavel) = 0;
     // Bits per pixel of the primary screen; 0 without a screen.
     virtual int profundidadeCor() = 0;

@@ -2,6 +2,7 @@
 
 #include "data/JanelaAnunciada.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
@@ -93,9 +94,33 @@ QString executavelDe(pid_t pid)
     return caminho;
 }
 
-QString nomeCurtoDe(pid_t pid)
+// The script an interpreter runs: its first argument, from the process's own folder when relative.
+QString scriptDe(pid_t pid)
 {
-    return QString::fromUtf8(leArquivo(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
+    const QList<QByteArray> argumentos = leArquivo(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+    if (argumentos.size() < 2 || argumentos.at(1).isEmpty())
+        return {};
+    const QString script = QFile::decodeName(argumentos.at(1));
+    if (QDir::isAbsolutePath(script))
+        return script;
+    const QString pastaAtual = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+    return pastaAtual.isEmpty() ? QString() : QDir(pastaAtual).filePath(script);
+}
+
+// The program file has that name or full path, ignoring case. An empty text would otherwise
+// match kernel threads, which have no program file.
+bool temNome(const QString& programa, const QString& nomeProcurado)
+{
+    const auto igual = [&](const QString& texto) {
+        return !texto.isEmpty() && texto.compare(nomeProcurado, Qt::CaseInsensitive) == 0;
+    };
+    return !nomeProcurado.isEmpty() && (igual(programa) || igual(QFileInfo(programa).fileName()));
+}
+
+QString pastaReal(const QString& caminho)
+{
+    const QString real = QFileInfo(caminho).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()) : real;
 }
 
 std::vector<Processo> sinaliza(const std::vector<Processo>& processos, int sinal)
@@ -149,6 +174,11 @@ bool PlataformaLinux::janelaExiste(const QString& titulo)
 
 void PlataformaLinux::encerraProcessos(const QString& nomeExecutavel)
 {
+    encerraProcessosDaPasta(nomeExecutavel, QCoreApplication::applicationDirPath());
+}
+
+void PlataformaLinux::encerraProcessosDaPasta(const QString& nomeExecutavel, const QString& pasta)
+{
     const pid_t proprio = ::getpid();
     std::vector<Processo> alvos;
     const QStringList entradas = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -157,7 +187,7 @@ void PlataformaLinux::encerraProcessos(const QString& nomeExecutavel)
         const pid_t pid = static_cast<pid_t>(entrada.toInt(&numero));
         if (!numero || pid == proprio)
             continue;
-        if (!processoCorresponde(executavelDe(pid), nomeCurtoDe(pid), nomeExecutavel))
+        if (!processoDaPasta(executavelDe(pid), scriptDe(pid), nomeExecutavel, pasta))
             continue;
         if (const std::optional<EstadoProcesso> estado = leEstado(pid))
             alvos.push_back({pid, estado->inicio});
@@ -235,15 +265,15 @@ bool PlataformaLinux::temInterfaceUtil(const QList<InterfaceRede>& interfaces)
     });
 }
 
-bool PlataformaLinux::processoCorresponde(const QString& executavel, const QString& nomeCurto,
-                                          const QString& nomeProcurado)
+bool PlataformaLinux::processoDaPasta(const QString& executavel, const QString& script, const QString& nomeProcurado,
+                                      const QString& pasta)
 {
-    // An empty text would otherwise match kernel threads, which have no program file.
-    const auto igual = [&](const QString& texto) {
-        return !texto.isEmpty() && texto.compare(nomeProcurado, Qt::CaseInsensitive) == 0;
+    const QString pastaProcurada = pastaReal(pasta);
+    const auto naPasta = [&](const QString& programa) {
+        return temNome(programa, nomeProcurado)
+               && pastaReal(QFileInfo(programa).absolutePath()) == pastaProcurada;
     };
-    return !nomeProcurado.isEmpty()
-           && (igual(executavel) || igual(QFileInfo(executavel).fileName()) || igual(nomeCurto));
+    return naPasta(executavel) || naPasta(script);
 }
 
 bool PlataformaLinux::enderecoPermitido(const QUrl& endereco)

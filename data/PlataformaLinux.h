@@ -12,7 +12,10 @@ class PlataformaLinux : public Plataforma
 {
 public:
     bool janelaExiste(const QString& titulo) override;
+    // Only the processes of this program's own folder: another installation's launcher lives.
     void encerraProcessos(const QString& nomeExecutavel) override;
+    // Ends the processes of that name whose program file (or script) lies in `pasta`.
+    void encerraProcessosDaPasta(const QString& nomeExecutavel, const QString& pasta);
     int profundidadeCor() override;
     QSize resolucao() override;
     QString nomeComputador() override;
@@ -29,9 +32,11 @@ public:
     // Texts of /proc/net/route and /proc/net/ipv6_route.
     static bool temRotaPadrao(const QByteArray& rotasIpv4, const QByteArray& rotasIpv6);
     static bool temInterfaceUtil(const QList<InterfaceRede>& interfaces);
-    // `executavel` is the target of /proc/<pid>/exe, `nomeCurto` the text of /proc/<pid>/comm.
-    static bool processoCorresponde(const QString& executavel, const QString& nomeCurto,
-                                    const QString& nomeProcurado);
+    // A process whose program file (`executavel`, the target of /proc/<pid>/exe) or the script
+    // its interpreter runs (`script`, its first argument) has that name or full path, ignoring
+    // case, and lies directly in `pasta`.
+    static bool processoDaPasta(const QString& executavel, const QString& script, const QString& nomeProcurado,
+                                const QString& pasta);
     // Only addresses that open a mail or web client; never files or programs.
     static bool enderecoPermitido(const QUrl& endereco);
 };

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,7 +149,7 @@ TEST_F(ProcessosDeTeste, EndsEveryProcessOfThatProgramByNameOrPathIgnoringCase)
         QProcess* outro = inicia(programa(unico("OutroPrograma")));
         QProcess* prefixo = inicia(programa(unico("ZuziroRevedavTeste") + QStringLiteral(".Exe.bak")));
 
-        PlataformaLinux().encerraProcessos(caso.nomeDado(alvo));
+        PlataformaLinux().encerraProcessosDaPasta(caso.nomeDado(alvo), pasta_.path());
 
         EXPECT_TRUE(terminou(primeiro));
         EXPECT_TRUE(terminou(segundo));
@@ -161,15 +163,15 @@ TEST_F(ProcessosDeTeste, AProcessThatIgnoresTheRequestToEndIsKilled)
     const QString alvo = programa(unico("Teimoso"));
     QProcess* teimoso = inicia(alvo, {QStringLiteral("300")}, true);
 
-    PlataformaLinux().encerraProcessos(QFileInfo(alvo).fileName());
+    PlataformaLinux().encerraProcessosDaPasta(QFileInfo(alvo).fileName(), pasta_.path());
 
     EXPECT_TRUE(terminou(teimoso));
     EXPECT_EQ(teimoso->exitStatus(), QProcess::CrashExit);
 }
 
-TEST_F(ProcessosDeTeste, AScriptIsFoundByItsShortName)
+TEST_F(ProcessosDeTeste, AScriptIsFoundByTheFileItsInterpreterRuns)
 {
-    // Its program file is the shell; only the short process name carries the script's name.
+    // Its program file is the shell; the script is the interpreter's first argument.
     const QString script = pasta_.filePath(QStringLiteral("scr%1").arg(QCoreApplication::applicationPid() % 100000));
     QFile arquivo(script);
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -178,36 +180,79 @@ TEST_F(ProcessosDeTeste, AScriptIsFoundByItsShortName)
     arquivo.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     QProcess* processo = inicia(script, {});
 
-    PlataformaLinux().encerraProcessos(QFileInfo(script).fileName().toUpper());
+    PlataformaLinux().encerraProcessosDaPasta(QFileInfo(script).fileName().toUpper(), pasta_.path());
 
     EXPECT_TRUE(terminou(processo));
 }
 
-TEST(PlataformaLinux, WhichProcessesMatchAName)
+// Two installations on one computer (two distributors, or two users): each has its launcher in
+// its own folder, and starting one client ends only the launcher beside it.
+TEST_F(ProcessosDeTeste, OnlyTheLauncherOfTheGivenFolderIsEnded)
+{
+    QTemporaryDir outraInstalacao;
+    const QString nome = unico("zuziro-revedav-");
+    const QString outro = outraInstalacao.filePath(nome);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), outro));
+    QFile::setPermissions(outro, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess* desta = inicia(programa(nome));
+    QProcess* daOutra = inicia(outro);
+
+    PlataformaLinux().encerraProcessosDaPasta(nome, pasta_.path());
+
+    EXPECT_TRUE(terminou(desta));
+    EXPECT_EQ(daOutra->state(), QProcess::Running) << "the other installation's launcher lives";
+
+    // The same by the interface the client calls: its own folder, where neither lies.
+    PlataformaLinux().encerraProcessos(nome);
+    EXPECT_FALSE(daOutra->waitForFinished(300));
+    EXPECT_EQ(daOutra->state(), QProcess::Running);
+}
+
+// The interface the client calls takes the client's own folder.
+TEST_F(ProcessosDeTeste, TheClientEndsTheLauncherOfItsOwnFolder)
+{
+    const QString nome = unico("zuziro-revedav-propria-");
+    const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath(nome);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), aoLado));
+    QFile::setPermissions(aoLado, QFile::ReadOwner | QFile::ExeOwner);
+    const auto remove = qScopeGuard([&] { QFile::remove(aoLado); });
+    QProcess* proprio = inicia(aoLado);
+    QProcess* deOutraPasta = inicia(programa(nome));
+
+    PlataformaLinux().encerraProcessos(nome);
+
+    EXPECT_TRUE(terminou(proprio));
+    EXPECT_EQ(deOutraPasta->state(), QProcess::Running);
+}
+
+TEST(PlataformaLinux, WhichProcessesMatchANameInAFolder)
 {
     struct Caso
     {
         const char* executavel;
-        const char* nomeCurto;
+        const char* script;
         const char* procurado;
+        const char* pasta;
         bool corresponde;
     };
     const Caso casos[] = {
-        {"/opt/corvanta/ZuziroRevedav.exe", "ZuziroRevedav.e", "zuzirorevedav.EXE", true},
-        {"/opt/corvanta/ZuziroRevedav.exe", "ZuziroRevedav.e", "/OPT/corvanta/zuzirorevedav.exe", true},
-        {"/usr/bin/dash", "zuziro-revedav", "Zuziro-Revedav", true},
-        {"", "zuziro-revedav", "zuziro-revedav", true},
-        {"/opt/corvanta/ZuziroRevedav.exe", "ZuziroRevedav.e", "ZuziroRevedav", false},
-        {"/opt/corvanta/ZuziroRevedav.exe", "ZuziroRevedav.e", "corvanta/ZuziroRevedav.exe", false},
-        {"/opt/corvanta/ZuziroRevedav.exe", "ZuziroRevedav.e", "ZuziroRevedav.exe ", false},
-        {"", "", "", false},
-        {"/usr/bin/sleep", "sleep", "", false},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "zuzirorevedav.EXE", "/opt/corvanta", true},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "/OPT/corvanta/zuzirorevedav.exe", "/opt/corvanta/", true},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "ZuziroRevedav.exe", "/opt/outra", false},
+        {"/opt/corvanta/sub/ZuziroRevedav.exe", "", "ZuziroRevedav.exe", "/opt/corvanta", false},
+        {"/usr/bin/dash", "/opt/corvanta/zuziro-revedav", "Zuziro-Revedav", "/opt/corvanta", true},
+        {"/usr/bin/dash", "/opt/outra/zuziro-revedav", "zuziro-revedav", "/opt/corvanta", false},
+        {"/opt/outra/zuziro-revedav", "/opt/corvanta/300", "zuziro-revedav", "/opt/corvanta", false},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "ZuziroRevedav", "/opt/corvanta", false},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "corvanta/ZuziroRevedav.exe", "/opt/corvanta", false},
+        {"/opt/corvanta/ZuziroRevedav.exe", "", "ZuziroRevedav.exe ", "/opt/corvanta", false},
+        {"", "", "", "/opt/corvanta", false},
+        {"/usr/bin/sleep", "", "", "/usr/bin", false},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(std::string(caso.executavel) + " | " + caso.nomeCurto + " | " + caso.procurado);
-        EXPECT_EQ(PlataformaLinux::processoCorresponde(QString::fromUtf8(caso.executavel),
-                                                       QString::fromUtf8(caso.nomeCurto),
-                                                       QString::fromUtf8(caso.procurado)),
+        SCOPED_TRACE(std::string(caso.executavel) + " | " + caso.script + " | " + caso.procurado + " | " + caso.pasta);
+        EXPECT_EQ(PlataformaLinux::processoDaPasta(QString::fromUtf8(caso.executavel), QString::fromUtf8(caso.script),
+                                                   QString::fromUtf8(caso.procurado), QString::fromUtf8(caso.pasta)),
                   caso.corresponde);
     }
 }
