@@ -16,11 +16,14 @@
 #include "reports/QrpSac01_f.h"
 #include "reports/QrpTitulosAtraso_f.h"
 #include "sync/Acesso_f.h"
+#include "sync/AndamentoAtualizacao.h"
 #include "sync/AtualizaFotosTela.h"
 #include "sync/IncAltGeraBaseDados_f.h"
 #include "sync/VerificaPrecos.h"
 #include "ui/BarraStatus.h"
 #include "ui/BotaoImagem.h"
+#include "ui/Formularios.h"
+#include "ui/NomesFormularios.h"
 #include "ui/Globo.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QWindow>
@@ -162,6 +166,20 @@ void TTelaInicial::ligaOperacoes()
             [this] { executaOperacao(&TTelaInicial::acTitulosAtrasoExecute); });
     connect(acPedidosFaturados, &QAction::triggered, this,
             [this] { executaOperacao(&TTelaInicial::acPedidosFaturadosExecute); });
+    connect(&AndamentoAtualizacao::instancia(), &AndamentoAtualizacao::mudou, this, &TTelaInicial::atualizacaoMudou);
+}
+
+// The update runs on its own screen, on top but not modal: meanwhile the buttons and keys work
+// again (even when the update was started by one of them), except what would start another.
+void TTelaInicial::atualizacaoMudou(bool emAndamento)
+{
+    sbAtualizacao->setEnabled(!emAndamento);
+    if (emAndamento) {
+        ocupadoAntesDaAtualizacao_ = ocupado_;
+        ocupado_ = false;
+    } else {
+        ocupado_ = ocupadoAntesDaAtualizacao_;
+    }
 }
 
 bool TTelaInicial::FormCreate(const Configuracoes& configuracoes, const QString& pastaPrograma)
@@ -222,6 +240,11 @@ void TTelaInicial::CarregaImagemFundo()
 
 void TTelaInicial::closeEvent(QCloseEvent* evento)
 {
+    // The program does not end under a running update: its worker holds both databases.
+    if (AndamentoAtualizacao::instancia().trazParaFrente()) {
+        evento->ignore();
+        return;
+    }
     c_.dbCorvanta.fecha();
     QWidget::closeEvent(evento);
 }
@@ -250,6 +273,9 @@ void TTelaInicial::FormKeyDown(QKeyEvent* evento)
         if (operacao.tecla == 0 || operacao.tecla != evento->key())
             continue;
         evento->accept();
+        // A key does nothing while its button is off.
+        if (operacao.botao && !(this->*operacao.botao)->isEnabled())
+            return;
         executaOperacao(operacao.executa);
         return;
     }
@@ -265,7 +291,7 @@ void TTelaInicial::FormKeyPress(QKeyEvent* evento)
         return;
     case Qt::Key_Escape: {
         evento->accept();
-        if (ocupado_)
+        if (ocupado_ || AndamentoAtualizacao::instancia().trazParaFrente())
             return;
         QScopedValueRollback<bool> emAndamento(ocupado_, true);
         if (mensagens().pergunta(QStringLiteral("Deseja realmente fechar o sistema")))
@@ -306,8 +332,18 @@ void TTelaInicial::sbPrincipaisMarcasClick()
 
 void TTelaInicial::sbIncluiPedidoClick()
 {
-    if (precosEmDia())
-        AbreNovoPedido(c_, this);
+    if (!precosEmDia())
+        return;
+    // The entry screen takes the order list's place. The list's counters start afresh when no
+    // entry screen was open, so closing it asks nothing.
+    QPointer<TConPedVendas> lista = FormExiste(TConPedVendas::NomeForm) ? ConPedVendas.data() : nullptr;
+    if (lista && !FormExiste(NomesFormularios::IncAltPedVendas)) {
+        lista->JanelasInc = 0;
+        lista->JanelasAlt = 0;
+    }
+    AbreNovoPedido(c_, this);
+    if (lista)
+        lista->close();
 }
 
 void TTelaInicial::sbConsultaPedidoClick()
@@ -327,7 +363,11 @@ void TTelaInicial::sbGarantiaClick()
 
 void TTelaInicial::sbAtualizarFotosClick()
 {
-    IniciaAtualizaFotos(lbAcesso, pbProgresso, c_);
+    ExecucaoAtualizaFotos* execucao = IniciaAtualizaFotos(lbAcesso, pbProgresso, c_);
+    if (!execucao)
+        return;
+    sbAtualizarFotos->setEnabled(false);
+    connect(execucao, &ExecucaoAtualizaFotos::terminou, this, [this] { sbAtualizarFotos->setEnabled(true); });
 }
 
 void TTelaInicial::sbAtualizacaoClick()

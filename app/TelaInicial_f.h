@@ -78,9 +78,11 @@ private:
     void FormKeyDown(QKeyEvent* evento);
     void CarregaImagemFundo();
     void executaOperacao(void (TTelaInicial::*operacao)());
+    void atualizacaoMudou(bool emAndamento);
 
     Compartilhados& c_;
     bool ocupado_ = false;
+    bool ocupadoAntesDaAtualizacao_ = false;
 };
 
 // The one main screen of the run, for the screens it opens.

@@ -22,6 +22,15 @@ ResultadoAtualizaLancador NaoInstalado(const QString& motivo)
     return {false, motivo};
 }
 
+// A refusal the distributor must fix, told in words a clerk can pass on.
+ResultadoAtualizaLancador RecusadoPeloDistribuidor(const QString& motivo, const QString& problema)
+{
+    return {false, motivo,
+            QStringLiteral("A nova versão do programa de acesso publicada pelo distribuidor (%1) não foi instalada: %2. "
+                           "Os dados foram atualizados normalmente. Informe o distribuidor.")
+                .arg(ArquivoLancador, problema)};
+}
+
 QString Recusada(const QString& porque)
 {
     return QStringLiteral("Atualização do programa de acesso recusada: ") + porque;
@@ -30,6 +39,12 @@ QString Recusada(const QString& porque)
 QString NaoConcluida(const QString& porque)
 {
     return QStringLiteral("Atualização do programa de acesso não concluída: ") + porque;
+}
+
+ResultadoAtualizaLancador AssinaturaInvalida()
+{
+    return RecusadoPeloDistribuidor(Recusada(QStringLiteral("assinatura inválida")),
+                                    QStringLiteral("a assinatura digital (%1) não confere com o arquivo").arg(AssinaturaLancador));
 }
 
 QByteArray LeArquivo(const QString& caminho)
@@ -80,7 +95,7 @@ ResultadoAtualizaLancador InstalaLancador(OrigemArquivos& origem, const QString&
         if (tamanhoAssinatura > TamanhoMaximoAssinatura) {
             origem.encerra();
             progresso.exibeBarra(false);
-            return NaoInstalado(Recusada(QStringLiteral("assinatura inválida")));
+            return AssinaturaInvalida();
         }
         if (tamanhoAssinatura >= 0)
             origem.baixa(AssinaturaLancador, assinatura, tamanhoAssinatura, {});
@@ -88,10 +103,11 @@ ResultadoAtualizaLancador InstalaLancador(OrigemArquivos& origem, const QString&
         origem.encerra();
         progresso.exibeBarra(false);
         if (tamanhoAssinatura < 0)
-            return NaoInstalado(Recusada(QStringLiteral("arquivo sem assinatura no servidor")));
+            return RecusadoPeloDistribuidor(Recusada(QStringLiteral("arquivo sem assinatura no servidor")),
+                                            QStringLiteral("falta o arquivo de assinatura digital ") + AssinaturaLancador);
 
         if (!AssinaturaConfere(LeArquivo(arquivo), LeArquivo(assinatura), chave))
-            return NaoInstalado(Recusada(QStringLiteral("assinatura inválida")));
+            return AssinaturaInvalida();
         Descompacta(arquivo, caminhoSistema);
     } catch (const ErroOrigemArquivos& e) {
         origem.encerra();

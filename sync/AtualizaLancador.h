@@ -13,8 +13,10 @@ inline const QString AssinaturaLancador = QStringLiteral("ZuziroRevedav.zip.sig"
 struct ResultadoAtualizaLancador
 {
     bool instalado = false;
-    // What to tell the user, installed or not.
+    // What happened, for the update's log.
     QString motivo;
+    // When the archive was refused for its signature: what the shop tells the distributor.
+    QString aviso = {};
 };
 
 // The launcher fetch of the update screens: fetches "ZuziroRevedav.zip" and its signature

@@ -30,6 +30,7 @@ struct SituacaoLancador
 {
     bool instalado = false;
     QString motivo;
+    QString aviso = {}; // refused for its signature: what the shop tells the distributor
 };
 // Fetches, checks and installs the launcher; `informacao` is the status line and its gauge.
 using AtualizaLancador = std::function<SituacaoLancador(const PedidoLancador& pedido, Progresso& informacao)>;
@@ -65,6 +66,7 @@ struct ResultadoAtualizacao
     bool concluida = false;       // committed
     bool lancadorRecusado = false; // committed, but the launcher was not installed
     QString motivoLancador;
+    QString avisoLancador;         // refused for its signature: what the shop tells the distributor
 
     bool autenticado = false;     // the customer was found again on the server
     int CodCliente = 0;

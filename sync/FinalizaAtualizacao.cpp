@@ -159,5 +159,6 @@ void Atualizacao::atualizaLancador()
     qWarning().noquote() << "Lançador não instalado:" << situacao.motivo;
     resultado_.lancadorRecusado = true;
     resultado_.motivoLancador = situacao.motivo;
+    resultado_.avisoLancador = situacao.aviso;
     progresso_.texto(QStringLiteral("Atualizando aplicativo: não instalado (%1)").arg(situacao.motivo));
 }

@@ -74,6 +74,6 @@ AtualizaLancador LancadorDaInstalacao(InstalacaoLancador instalacao)
         const ResultadoAtualizaLancador r =
             InstalaLancador(ContaLancador(instalacao, pedido), PastaLancador(instalacao, pedido.tipo),
                              instalacao.caminhoSistema, instalacao.chavePublica, progresso);
-        return SituacaoLancador{r.instalado, r.motivo};
+        return SituacaoLancador{r.instalado, r.motivo, r.aviso};
     };
 }

@@ -6,6 +6,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
 #include "data/Configuracoes.h"
+#include "sync/AndamentoAtualizacao.h"
 #include "sync/ExecutaAtualizacao.h"
 #include "sync/LancadorDasAtualizacoes.h"
 #include "ui/Globo.h"
@@ -26,6 +27,12 @@ AtualizaLancador& lancadorDasAtualizacoes()
 {
     static AtualizaLancador lancador;
     return lancador;
+}
+
+bool& avisoLancadorDado()
+{
+    static bool dado = false;
+    return dado;
 }
 
 } // namespace
@@ -52,6 +59,11 @@ private:
 void TelaAtualizacao::defineAtualizaLancador(AtualizaLancador lancador)
 {
     lancadorDasAtualizacoes() = std::move(lancador);
+}
+
+void TelaAtualizacao::esqueceAvisoLancador()
+{
+    avisoLancadorDado() = false;
 }
 
 TelaAtualizacao::TelaAtualizacao(Compartilhados& compartilhados, TipoAtualizacao tipo, const QString& nomeFormulario,
@@ -178,6 +190,7 @@ bool TelaAtualizacao::sbAtualizaClick()
 
 void TelaAtualizacao::Atualiza()
 {
+    const AndamentoAtualizacao::Marca andamento(this);
     emAndamento_ = true;
     parAtualizar->setEnabled(false);
     lbInformacao->show();
@@ -215,9 +228,14 @@ void TelaAtualizacao::Atualiza()
     if (!resultado_.concluida)
         return;
     pbProgresso->hide();
-    // A launcher that was not installed stays in the log for the user to read.
-    if (!resultado_.lancadorRecusado)
-        close();
+    // The data update stands: the screen closes whatever happened to the launcher, whose line
+    // is in the log. A refused archive stays refused at every update until the distributor
+    // publishes a good one, so the shop is told once in this run.
+    close();
+    if (!resultado_.avisoLancador.isEmpty() && !avisoLancadorDado()) {
+        avisoLancadorDado() = true;
+        mensagens().informacao(resultado_.avisoLancador);
+    }
 }
 
 bool TelaAtualizacao::podeFechar()

@@ -24,6 +24,8 @@ public:
     // Replaces the launcher fetch every update runs after its commit when the server asks for
     // it; unset, the installation's own (LancadorDaInstalacao) is used.
     static void defineAtualizaLancador(AtualizaLancador lancador);
+    // A launcher refused for its signature is told to the user once per run; this starts over.
+    static void esqueceAvisoLancador();
 
     QMenuBar* menu;
     QPlainTextEdit* Memo1;

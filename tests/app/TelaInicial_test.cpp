@@ -8,6 +8,13 @@
 #include "support/MensagensTeste.h"
 #include "support/PlataformaTeste.h"
 #include "support/Rig.h"
+#include "sync/AcessoServidor.h"
+#include "sync/IncAltAtualizaPrecos_f.h"
+#include "sync/IncAltGeraBaseDados_f.h"
+#include "sync/TelaAtualizacao.h"
+#include "tests/sync/ApoioBanco.h"
+#include "tests/sync/ProgressoTeste.h"
+#include "tests/sync/ServidorPequeno.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +26,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -368,6 +377,43 @@ TEST_F(TelaInicialComServidor, F5WithOldPricesSaysSoAndStillOpensTheCatalogue)
     fechaCatalogo();
 }
 
+TEST_F(TelaInicialComServidor, F4PutsTheNewOrderInTheOrderListsPlace)
+{
+    atualizadoHa(1);
+    mostra();
+    QTest::keyClick(tela.get(), Qt::Key_F3);
+    ASSERT_NE(janelaAberta(QStringLiteral("ConPedVendas")), nullptr);
+    mensagens.limpa();
+
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+
+    QWidget* pedido = janelaAberta(QStringLiteral("IncAltPedVendas"));
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(janelaAberta(QStringLiteral("ConPedVendas")), nullptr) << "the order list is closed";
+    EXPECT_TRUE(mensagens.registros().empty()) << "closing the list asked nothing";
+    pedido->close();
+}
+
+// The service report with the distributor out of reach: the error is shown and the program,
+// its buttons and keys go on.
+TEST_F(TelaInicialTeste, TheServiceReportWithTheServerOutOfReachShowsTheErrorAndTheProgramGoesOn)
+{
+    c.dbCorvanta.defineBanco(banco.caminho());
+    c.dbServer.defineBanco(QStringLiteral("127.0.0.1/1:/naoexiste/servidor.fdb"));
+    c.dbServer.defineSenha(QStringLiteral("x"));
+    mostra();
+
+    QTest::mouseClick(tela->sbGarantia, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.registros().size(), 1u);
+    EXPECT_EQ(mensagens.registros().front().tipo, Registro::Erro);
+    EXPECT_FALSE(mensagens.registros().front().texto.isEmpty());
+    EXPECT_TRUE(tela->isVisible());
+    mensagens.limpa();
+    QTest::mouseClick(tela->sbDuplicatasPendentes, Qt::LeftButton);
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Nehuma Duplicata em aberto")});
+}
+
 TEST_F(TelaInicialComServidor, F4WithFreshPricesOpensANewOrder)
 {
     atualizadoHa(1);
@@ -378,6 +424,137 @@ TEST_F(TelaInicialComServidor, F4WithFreshPricesOpensANewOrder)
     ASSERT_NE(pedido, nullptr);
     EXPECT_FALSE(mensagens.textos().contains(QStringLiteral("Necessário fazer atualização do preços")));
     pedido->close();
+}
+
+// A shop registered by a real server sign-in, whose updates run from the main screen. The
+// launcher fetch that ends every update waits until the test has looked at the screen.
+class TelaInicialRegistrada : public TelaInicialTeste
+{
+protected:
+    void SetUp() override
+    {
+        TelaInicialTeste::SetUp();
+        servidorPequeno::preenche(servidor.conexao());
+        apoio::executa(servidor.conexao(), {"UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'"});
+        Globais& g = Globais::atual();
+        g.BancoServidor = servidor.localizacao();
+        g.BancoServidorAlternativo = servidor.localizacao();
+        g.MascaraTransportadora = QStringLiteral("000");
+        g.Versao = QStringLiteral("10.02.013");
+        c.dbCorvanta.defineBanco(banco.caminho());
+        c.dbServer.defineBanco(servidor.localizacao());
+        c.dbServer.defineSenha(Rig::instancia().fbSenha());
+        c.Cripto.SetKey(servidorPequeno::Chave);
+        EntradaAcessoServidor entrada;
+        entrada.usuario = servidorPequeno::Usuario;
+        entrada.senha = servidorPequeno::Senha;
+        entrada.versao = g.Versao;
+        entrada.mascaraTransportadora = g.MascaraTransportadora;
+        ProgressoTeste p;
+        const ResultadoAcessoServidor r = AcessoServidor(c, p, mensagens).ConectaServidor(entrada);
+        ASSERT_TRUE(r.concluido);
+        r.aplicaEm(g);
+        mensagens.limpa();
+        TelaAtualizacao::defineAtualizaLancador([this](const PedidoLancador&, Progresso&) {
+            noLancador = true;
+            while (!liberaLancador)
+                QThread::msleep(5);
+            return SituacaoLancador{true, {}};
+        });
+    }
+
+    void TearDown() override
+    {
+        liberaLancador = true;
+        TelaAtualizacao::defineAtualizaLancador({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != tela.get())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TelaInicialTeste::TearDown();
+    }
+
+    BancoServidorTeste servidor;
+    std::atomic_bool noLancador{false};
+    std::atomic_bool liberaLancador{false};
+};
+
+int telasAtualizacao()
+{
+    int telas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        telas += qobject_cast<TelaAtualizacao*>(w) && w->isVisible();
+    return telas;
+}
+
+// While an update runs the main screen works: its keys and buttons open their screens, even
+// when the update was started by one of them. Nothing starts a second update meanwhile, and
+// the program does not end under it.
+TEST_F(TelaInicialRegistrada, WhileAnUpdateRunsTheMainScreenWorksButStartsNoOtherUpdate)
+{
+    struct Caso
+    {
+        const char* como;
+        Qt::Key tecla;
+        bool precosVencidos;
+        const char* telaAtualizacao;
+        const char* telaDepois; // opened by the key once the update ended
+    };
+    const Caso casos[] = {
+        {"F12, the full update", Qt::Key_F12, false, "IncAltGeraBaseDados", nullptr},
+        {"F5 with old prices, the price update", Qt::Key_F5, true, "IncAltAtualizaPrecos", "ConProdutos"},
+    };
+    mostra();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.como);
+        noLancador = false;
+        liberaLancador = false;
+        if (caso.precosVencidos)
+            apoio::executa(banco.conexao(), {"UPDATE PARAMETROS SET ATUALIZACAO = '2020-01-01 00:00:00'"});
+        bool olhou = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bool(noLancador); }, 30000));
+            olhou = true;
+            EXPECT_EQ(telasAtualizacao(), 1);
+            EXPECT_NE(janelaAberta(QLatin1String(caso.telaAtualizacao)), nullptr);
+
+            QTest::keyClick(tela.get(), Qt::Key_F3);
+            QWidget* lista = janelaAberta(QStringLiteral("ConPedVendas"));
+            EXPECT_NE(lista, nullptr) << "F3 opens the order list during the update";
+            if (lista)
+                lista->close();
+
+            EXPECT_FALSE(tela->sbAtualizacao->isEnabled()) << "the update button is off while one runs";
+            QTest::keyClick(tela.get(), Qt::Key_F12);
+            QTest::mouseClick(tela->sbAtualizacao, Qt::LeftButton);
+            EXPECT_FALSE(TIncAltAtualizaPrecos::Abre(c, tela.get()));
+            EXPECT_FALSE(TIncAltGeraBaseDados::Abre(c, tela.get()));
+            EXPECT_EQ(telasAtualizacao(), 1) << "no second update";
+
+            QTest::keyClick(tela.get(), Qt::Key_Escape);
+            tela->close();
+            EXPECT_TRUE(tela->isVisible()) << "the program does not end under a running update";
+            liberaLancador = true;
+        });
+
+        QTest::keyClick(tela.get(), caso.tecla);
+
+        EXPECT_TRUE(olhou);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(telasAtualizacao(), 0) << "the committed update closed its screen";
+        EXPECT_TRUE(tela->sbAtualizacao->isEnabled());
+        if (caso.telaDepois) {
+            EXPECT_NE(janelaAberta(QLatin1String(caso.telaDepois)), nullptr);
+            fechaCatalogo();
+        }
+        // Only the price check's notice, and the order list's answer for a shop without orders.
+        QStringList textos = mensagens.textos();
+        textos.removeAll(QStringLiteral("Necessário fazer atualização do preços"));
+        textos.removeAll(QStringLiteral("Nenhum registro localizado."));
+        EXPECT_EQ(textos, QStringList());
+        mensagens.limpa();
+    }
+    EXPECT_TRUE(tela->isVisible());
 }
 
 } // namespace

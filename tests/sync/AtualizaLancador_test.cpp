@@ -97,16 +97,22 @@ TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
         std::optional<QByteArray> assinatura;
         QByteArray chave;
         QString motivo;
+        // What the shop is told to pass on; only what the distributor must fix.
+        const char* aviso = nullptr;
     };
+    const char* semAssinatura = "falta o arquivo de assinatura digital ZuziroRevedav.zip.sig";
+    const char* naoConfere = "a assinatura digital (ZuziroRevedav.zip.sig) não confere com o arquivo";
     const QString recusada = QStringLiteral("Atualização do programa de acesso recusada: ");
     const Caso casos[] = {
-        {"no signature beside it", arquivo, std::nullopt, chaves.publica, recusada + QStringLiteral("arquivo sem assinatura no servidor")},
+        {"no signature beside it", arquivo, std::nullopt, chaves.publica, recusada + QStringLiteral("arquivo sem assinatura no servidor"),
+         semAssinatura},
         {"archive changed after signing", adulterado, AssinaDemo(arquivo, chaves.privada), chaves.publica,
-         recusada + QStringLiteral("assinatura inválida")},
-        {"signature changed", arquivo, assinaturaAdulterada, chaves.publica, recusada + QStringLiteral("assinatura inválida")},
+         recusada + QStringLiteral("assinatura inválida"), naoConfere},
+        {"signature changed", arquivo, assinaturaAdulterada, chaves.publica, recusada + QStringLiteral("assinatura inválida"),
+         naoConfere},
         {"signed by another key", arquivo, AssinaDemo(arquivo, outra.privada), chaves.publica,
-         recusada + QStringLiteral("assinatura inválida")},
-        {"empty signature", arquivo, QByteArray(), chaves.publica, recusada + QStringLiteral("assinatura inválida")},
+         recusada + QStringLiteral("assinatura inválida"), naoConfere},
+        {"empty signature", arquivo, QByteArray(), chaves.publica, recusada + QStringLiteral("assinatura inválida"), naoConfere},
         {"no usable key in the settings", arquivo, AssinaDemo(arquivo, chaves.privada), QByteArray("curta"),
          recusada + QStringLiteral("chave pública inválida nas configurações")},
     };
@@ -117,6 +123,11 @@ TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
         const ResultadoAtualizaLancador r = executa(caso.chave);
         EXPECT_FALSE(r.instalado);
         EXPECT_EQ(r.motivo, caso.motivo);
+        EXPECT_EQ(r.aviso, caso.aviso ? QStringLiteral("A nova versão do programa de acesso publicada pelo distribuidor "
+                                                       "(ZuziroRevedav.zip) não foi instalada: %1. Os dados foram "
+                                                       "atualizados normalmente. Informe o distribuidor.")
+                                            .arg(QString::fromUtf8(caso.aviso))
+                                      : QString());
         EXPECT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa antigo"));
         EXPECT_EQ(conteudoPrograma(), QStringList{QStringLiteral("zuziro-revedav")});
     }

@@ -127,18 +127,35 @@ QByteArray conteudo(const QString& caminho)
 
 // F12 with the server asking for the launcher: the screens' own fetch (no hook installed) takes
 // the installation's account, folder and public key, and installs only a signed archive. Run
-// through the rig's FTP server and through a local folder, as the demo does.
-TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesATamperedOne)
+// through the rig's FTP server and through a local folder, as the demo does. A refused archive
+// never holds the committed update's screen open: it is in the log, and the shop is told once
+// in words it can pass on to the distributor, however many updates meet it.
+TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrTamperedOneOnce)
 {
+    enum class Publicacao { Assinado, Adulterado, SemAssinatura };
     struct Caso
     {
         const char* descricao;
         bool pastaLocal;
-        bool adulterado;
+        Publicacao publicacao;
+        const char* linhaLog;
+        const char* aviso;
     };
-    const Caso casos[] = {{"signed, over FTP", false, false},
-                          {"tampered, over FTP", false, true},
-                          {"signed, from a local folder", true, false}};
+    const Caso casos[] = {
+        {"signed, over FTP", false, Publicacao::Assinado, "Atualizando aplicativo: OK", nullptr},
+        {"tampered, over FTP", false, Publicacao::Adulterado,
+         "Atualizando aplicativo: não instalado (Atualização do programa de acesso recusada: assinatura inválida)",
+         "A nova versão do programa de acesso publicada pelo distribuidor (ZuziroRevedav.zip) não foi instalada: a "
+         "assinatura digital (ZuziroRevedav.zip.sig) não confere com o arquivo. Os dados foram atualizados normalmente. "
+         "Informe o distribuidor."},
+        {"unsigned, over FTP", false, Publicacao::SemAssinatura,
+         "Atualizando aplicativo: não instalado (Atualização do programa de acesso recusada: arquivo sem assinatura no "
+         "servidor)",
+         "A nova versão do programa de acesso publicada pelo distribuidor (ZuziroRevedav.zip) não foi instalada: falta o "
+         "arquivo de assinatura digital ZuziroRevedav.zip.sig. Os dados foram atualizados normalmente. Informe o "
+         "distribuidor."},
+        {"signed, from a local folder", true, Publicacao::Assinado, "Atualizando aplicativo: OK", nullptr},
+    };
     apoio::executa(servidor.conexao(), {"UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'"});
     const ParChavesDemo chaves = GeraParChavesDemo();
     QTemporaryDir zip;
@@ -148,6 +165,7 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesATamperedOne)
 
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.descricao);
+        TelaAtualizacao::esqueceAvisoLancador();
         PastaFtpTeste pasta;
         QTemporaryDir programa;
         {
@@ -156,11 +174,12 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesATamperedOne)
             antigo.write("programa antigo");
         }
         QByteArray publicado = arquivo;
-        if (caso.adulterado)
+        if (caso.publicacao == Publicacao::Adulterado)
             publicado[publicado.size() / 2] = char(publicado[publicado.size() / 2] ^ 0x01);
         QDir(pasta.local()).mkpath(QStringLiteral("cliente"));
         pasta.grava(QStringLiteral("cliente/") + ArquivoLancador, publicado);
-        pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador, AssinaDemo(arquivo, chaves.privada));
+        if (caso.publicacao != Publicacao::SemAssinatura)
+            pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador, AssinaDemo(arquivo, chaves.privada));
 
         const ContaArquivos conta = PastaFtpTeste::conta();
         QTemporaryDir pastaIni;
@@ -183,34 +202,30 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesATamperedOne)
         g.FtpPasta = pasta.nome();
         g.CaminhoSistema = programa.path();
 
-        QStringList log;
-        QTimer relogio;
-        QObject::connect(&relogio, &QTimer::timeout, [&] {
+        // The same publication met by two updates in one run.
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            QStringList log;
+            QTimer relogio;
+            QObject::connect(&relogio, &QTimer::timeout, [&] {
+                if (IncAltGeraBaseDados)
+                    log = IncAltGeraBaseDados->Memo1->toPlainText().split(QLatin1Char('\n'));
+            });
+            relogio.start(5);
+            EXPECT_TRUE(TIncAltGeraBaseDados::Abre(c, nullptr)) << "the data update commits either way";
             if (IncAltGeraBaseDados)
                 log = IncAltGeraBaseDados->Memo1->toPlainText().split(QLatin1Char('\n'));
-        });
-        relogio.start(5);
-        EXPECT_TRUE(TIncAltGeraBaseDados::Abre(c, nullptr)) << "the data update commits either way";
-        qunsetenv("CORVANTA_CONFIG");
-        if (IncAltGeraBaseDados)
-            log = IncAltGeraBaseDados->Memo1->toPlainText().split(QLatin1Char('\n'));
 
-        EXPECT_TRUE(mensagens.textos().isEmpty());
-        if (caso.adulterado) {
-            EXPECT_EQ(conteudo(programa.filePath(QStringLiteral("zuziro-revedav"))), "programa antigo");
-            EXPECT_TRUE(log.contains(QStringLiteral("Atualizando aplicativo: não instalado (Atualização do programa "
-                                                    "de acesso recusada: assinatura inválida)")))
-                << log.join(QLatin1Char('\n')).toStdString();
-            ASSERT_NE(IncAltGeraBaseDados, nullptr) << "the refusal stays on screen for the user to read";
-            delete IncAltGeraBaseDados;
-        } else {
-            EXPECT_EQ(conteudo(programa.filePath(QStringLiteral("zuziro-revedav"))), "programa novo");
-            EXPECT_TRUE(log.contains(QStringLiteral("Atualizando aplicativo: OK")))
-                << log.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(log.contains(QString::fromUtf8(caso.linhaLog))) << log.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(log.filter(QStringLiteral("Atualizando aplicativo")).size(), 1) << "one line in the log";
+            EXPECT_EQ(mensagens.textos(), caso.aviso && vez == 1 ? QStringList{QString::fromUtf8(caso.aviso)} : QStringList());
+            EXPECT_EQ(conteudo(programa.filePath(QStringLiteral("zuziro-revedav"))),
+                      caso.publicacao == Publicacao::Assinado ? "programa novo" : "programa antigo");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_EQ(IncAltGeraBaseDados, nullptr);
+            EXPECT_EQ(IncAltGeraBaseDados, nullptr) << "a committed update closes its screen";
+            mensagens.limpa();
         }
-        mensagens.limpa();
+        qunsetenv("CORVANTA_CONFIG");
     }
 }
 
