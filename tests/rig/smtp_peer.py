@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """SMTP peer for the tests.
 
-Two listeners on 127.0.0.1, each on a port the kernel picks: a plain one (no
-TLS, no AUTH) and one that demands STARTTLS and then AUTH LOGIN or PLAIN.
+Three listeners on 127.0.0.1, each on a port the kernel picks: a plain one (no
+TLS, no AUTH), one that demands STARTTLS and then AUTH LOGIN or PLAIN, and a
+plain one without TLS that offers AUTH in clear and demands it (the server a
+client must never hand its password to).
 Every message is stored as one .eml file in the mail folder, named by arrival
 order, with the envelope prepended as X-MailFrom / X-RcptTo headers and the
 way it arrived as X-Rig-Tls / X-Rig-Login.
 
 The account comes from the environment (RIG_SMTP_USER, RIG_SMTP_PASSWORD) so
-that it never shows in a process listing. Prints SMTP_PORT=<n> and
-SMTP_TLS_PORT=<n> on stdout once both listeners are bound.
+that it never shows in a process listing. Prints SMTP_PORT=<n>,
+SMTP_TLS_PORT=<n> and SMTP_AUTH_CLEAR_PORT=<n> on stdout once all listeners
+are bound.
 """
 import argparse
 import asyncio
@@ -83,8 +86,15 @@ async def serve(args):
                      authenticator=confere),
         host="127.0.0.1", port=0)
 
+    aberto = await loop.create_server(
+        lambda: SMTP(caixa, hostname="localhost", loop=loop,
+                     auth_required=True, auth_require_tls=False,
+                     authenticator=confere),
+        host="127.0.0.1", port=0)
+
     print(f"SMTP_PORT={simples.sockets[0].getsockname()[1]}", flush=True)
     print(f"SMTP_TLS_PORT={seguro.sockets[0].getsockname()[1]}", flush=True)
+    print(f"SMTP_AUTH_CLEAR_PORT={aberto.sockets[0].getsockname()[1]}", flush=True)
 
     parar = asyncio.Event()
     for sinal in (signal.SIGTERM, signal.SIGINT):
@@ -92,6 +102,7 @@ async def serve(args):
     await parar.wait()
     simples.close()
     seguro.close()
+    aberto.close()
 
 
 def main():
