@@ -147,6 +147,8 @@ ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, 
         return resultado;
     case ResultadoEnvioEmail::Situacao::FalhaEnvio:
         qWarning().noquote() << "E-mail: envio recusado -" << envio.falha;
+        if (!envio.aviso.isEmpty())
+            mensagens.erro(envio.aviso);
         mensagens.erro(QStringLiteral("Erro ao enviar e-mail "));
         mensagens.informacao(Suporte);
         resultado.situacao = Situacao::FalhaEnvio;

@@ -7,6 +7,12 @@
 
 #include <QDir>
 
+const QString SemAutenticacaoSemCriptografia =
+    QStringLiteral("O servidor de e-mail exige usuário e senha, mas a conexão com ele está configurada sem "
+                   "criptografia (conexão segura desligada nos dados do distribuidor). Para proteger a senha, "
+                   "ela não é enviada sem criptografia e o e-mail não foi enviado. Peça ao distribuidor que "
+                   "ative a conexão segura do servidor de e-mail.");
+
 ContaSmtp ContaSmtpAtual(const Globais& globais, const Configuracoes& configuracoes)
 {
     ContaSmtp conta;

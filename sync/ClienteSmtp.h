@@ -18,7 +18,7 @@ struct ContaSmtp
     QString usuario;              // also the sender address
     QString senha;
     bool conexaoSegura = false;   // STARTTLS, required: never continues in plain text
-    bool autentica = false;
+    bool autentica = false;       // only ever over TLS: without it the message goes without AUTH
     QString arquivoCa;            // PEM certificates trusted besides the system's
     int tempoLimiteSegundos = 30; // a server silent this long ends the attempt
     QString pastaSaida;           // not empty: messages become .eml files in this folder
@@ -50,11 +50,17 @@ public:
     QString falha() const { return falha_; }
     // Where the last message was kept, for a transport that keeps it (the outbox file).
     QString destino() const { return destino_; }
+    // What the shop must be told about the last failure beyond the usual messages; usually empty.
+    QString aviso() const { return aviso_; }
 
 protected:
     QString falha_;
     QString destino_;
+    QString aviso_;
 };
+
+// The server demands AUTH on a link the distributor's settings leave without TLS.
+extern const QString SemAutenticacaoSemCriptografia;
 
 // The SMTP client, or the outbox when the account names an outbox folder.
 std::unique_ptr<ClienteSmtp> CriaClienteSmtp(const ContaSmtp& conta);

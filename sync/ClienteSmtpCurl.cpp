@@ -119,7 +119,9 @@ bool ClienteSmtpCurl::configura()
     } else {
         curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
     }
-    if (conta_.autentica) {
+    // The account never travels in clear: without TLS the message goes without AUTH, and a
+    // server that insists refuses it (see envia).
+    if (conta_.autentica && conta_.conexaoSegura) {
         curl_easy_setopt(curl_, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
         curl_easy_setopt(curl_, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
     }
@@ -142,6 +144,7 @@ bool ClienteSmtpCurl::ConectaSmtp()
 {
     DesconectaSmtp();
     falha_.clear();
+    aviso_.clear();
     if (!configura()) {
         DesconectaSmtp();
         return false;
@@ -159,6 +162,7 @@ bool ClienteSmtpCurl::envia(const QByteArray& mime, const QString& remetente, co
                             const std::function<void(qint64 enviados, qint64 total)>& progresso)
 {
     falha_.clear();
+    aviso_.clear();
     if (!curl_) {
         falha_ = QStringLiteral("não conectado");
         return false;
@@ -177,6 +181,11 @@ bool ClienteSmtpCurl::envia(const QByteArray& mime, const QString& remetente, co
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &progresso);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
     const bool enviado = executa();
+    long resposta = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &resposta);
+    // 530: the server takes mail only after AUTH, which a link without TLS never gets from here.
+    if (!enviado && !conta_.conexaoSegura && resposta == 530)
+        aviso_ = SemAutenticacaoSemCriptografia;
     // Nothing of this message may outlive the call inside the handle.
     curl_easy_setopt(curl_, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);

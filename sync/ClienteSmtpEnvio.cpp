@@ -67,7 +67,7 @@ ResultadoEnvioEmail EnviaEmail(ClienteSmtp& cliente, const MensagemEmail& mensag
         if (!cliente.ConectaSmtp()) {
             resultado = {Situacao::SemConexao, cliente.falha(), {}};
         } else if (!cliente.envia(mime, remetente, destinatarios, std::ref(adiado))) {
-            resultado = {Situacao::FalhaEnvio, cliente.falha(), {}};
+            resultado = {Situacao::FalhaEnvio, cliente.falha(), {}, cliente.aviso()};
         } else {
             resultado = {Situacao::Enviado, {}, cliente.destino()};
         }

@@ -12,6 +12,7 @@ struct ResultadoEnvioEmail
     Situacao situacao = Situacao::SemConexao;
     QString falha;   // the library's explanation, for the log
     QString destino; // the outbox file, for the file transport
+    QString aviso = {}; // what the shop must be told besides the usual messages (ClienteSmtp::aviso)
 };
 
 // Connects, sends and disconnects on a worker thread while this thread's event loop goes on

@@ -6,6 +6,7 @@
 #include "sync/ClienteSmtpEnvio.h"
 #include "sync/MensagemEmail.h"
 #include "tests/sync/ApoioEmail.h"
+#include "tests/sync/RelayGravado.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,6 +118,49 @@ TEST(ClienteSmtp, StartTlsAndAuthenticationWithThePrivateAuthority)
     EXPECT_EQ(Rig::cabecalho(recebidas[0], QStringLiteral("X-Rig-Tls")), QStringLiteral("yes"));
     EXPECT_EQ(Rig::cabecalho(recebidas[0], QStringLiteral("X-Rig-Login")), rig().valor(QStringLiteral("SMTP_USER")));
     EXPECT_EQ(apoioEmail::leEml(recebidas[0])[QStringLiteral("anexos")].toArray().size(), 1);
+}
+
+// The distributor's settings ask for AUTH but turn TLS off: whatever the server offers, the
+// account never crosses the link; the message goes without AUTH where the server allows it.
+TEST(ClienteSmtp, WithTlsOffTheAccountIsNeverSentAndAServerDemandingItIsRefusedInWords)
+{
+    struct Caso
+    {
+        const char* nome;
+        int porta;
+        Situacao esperado;
+    };
+    const Caso casos[] = {
+        {"plain server without AUTH", rig().smtpPorta(), Situacao::Enviado},
+        {"plain server offering and demanding AUTH in clear",
+         rig().valor(QStringLiteral("SMTP_AUTH_CLEAR_PORT")).toInt(), Situacao::FalhaEnvio},
+        {"server demanding STARTTLS and AUTH", rig().smtpTlsPorta(), Situacao::FalhaEnvio},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        RelayGravado caminho(caso.porta);
+        ContaSmtp conta = contaSegura();
+        conta.conexaoSegura = false;
+        conta.porta = caminho.porta();
+        const QString para = novoDestinatario();
+        const auto cliente = CriaClienteSmtp(conta);
+        ProgressoGravado progresso;
+        const ResultadoEnvioEmail resultado = EnviaEmail(*cliente, mensagemPara(para), progresso);
+
+        EXPECT_EQ(resultado.situacao, caso.esperado) << resultado.falha.toStdString();
+        const QByteArray visto = caminho.doCliente();
+        EXPECT_FALSE(visto.contains("AUTH") || visto.contains("auth")) << visto.toStdString();
+        EXPECT_FALSE(visto.contains(conta.senha.toUtf8()));
+        const QStringList recebidas = rig().mensagensPara(para);
+        if (caso.esperado == Situacao::Enviado) {
+            ASSERT_EQ(recebidas.size(), 1);
+            EXPECT_EQ(Rig::cabecalho(recebidas[0], QStringLiteral("X-Rig-Login")), QString());
+            EXPECT_TRUE(resultado.aviso.isEmpty());
+        } else {
+            EXPECT_TRUE(recebidas.isEmpty());
+            EXPECT_EQ(resultado.aviso, SemAutenticacaoSemCriptografia);
+        }
+    }
 }
 
 TEST(ClienteSmtp, RefusalsToConnect)
