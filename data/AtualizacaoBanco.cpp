@@ -52,4 +52,7 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"CREATE TABLE ENVIOS_PENDENTES (", "    TRANSACAO        BIGINT NOT NULL,",
                  "    PEDIDO           INTEGER,", "    PEDIDO_SRV       INTEGER,", "    NOME_COMPUTADOR  VARCHAR(60),",
                  "    CONSTRAINT PK_ENVIOS_PENDENTES PRIMARY KEY (TRANSACAO))"});
+    // FTP servers seen to offer TLS, which is required of them from then on.
+    tenta(q, t, {"CREATE TABLE SERVIDORES_TLS (", "    HOST   VARCHAR(253) NOT NULL,", "    PORTA  INTEGER NOT NULL,",
+                 "    DESDE  TIMESTAMP,", "    CONSTRAINT PK_SERVIDORES_TLS PRIMARY KEY (HOST, PORTA))"});
 }

@@ -478,6 +478,14 @@ CREATE TABLE ENVIOS_PENDENTES (
     CONSTRAINT PK_ENVIOS_PENDENTES PRIMARY KEY (TRANSACAO)
 );
 
+/* ---- FTP servers seen to offer TLS: required of them from then on ---- */
+CREATE TABLE SERVIDORES_TLS (
+    HOST   VARCHAR(253) NOT NULL,
+    PORTA  INTEGER NOT NULL,
+    DESDE  TIMESTAMP,
+    CONSTRAINT PK_SERVIDORES_TLS PRIMARY KEY (HOST, PORTA)
+);
+
 /* ---- Created by the start-up upgrades too; not otherwise used ---- */
 CREATE TABLE IMAGENS (NOME_ARQUIVO  VARCHAR(30));
 

@@ -1,10 +1,13 @@
 #include "sync/ClienteFtp.h"
 
+#include "data/fb/ErroBanco.h"
+
 #include <QByteArray>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -62,12 +65,29 @@ int InformaProgresso(void* contexto, curl_off_t total, curl_off_t recebidos, cur
     return (*progresso)(qint64(recebidos), qint64(total)) ? 0 : 1;
 }
 
+// 234 answers AUTH TLS (or SSL) only: the server went over to TLS.
+int ObservaRespostas(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* contexto)
+{
+    if (tipo == CURLINFO_HEADER_IN && tamanho >= 3 && std::memcmp(dados, "234", 3) == 0)
+        *static_cast<bool*>(contexto) = true;
+    return 0;
+}
+
+ErroOrigemArquivos ErroLembranca(const fb::ErroBanco& e)
+{
+    return ErroOrigemArquivos(
+        QStringLiteral("Falha no servidor FTP: não foi possível consultar ou registrar no banco local os servidores "
+                       "que usam TLS: ") + e.texto());
+}
+
 } // namespace
 
 ClienteFtp::ClienteFtp(const ContaArquivos& conta)
     : conta_(conta)
 {
     iniciaCurl();
+    if (!conta_.bancoLocal.banco.isEmpty())
+        servidoresComTls_ = std::make_unique<ServidoresComTls>(conta_.bancoLocal);
 }
 
 ClienteFtp::~ClienteFtp()
@@ -79,6 +99,22 @@ CURL* ClienteFtp::sessao()
 {
     if (curl_)
         return curl_;
+    long tls = CURLUSESSL_TRY;
+    if (conta_.tls == Configuracoes::TlsFtp::Exigido)
+        tls = CURLUSESSL_ALL;
+    else if (conta_.tls == Configuracoes::TlsFtp::Proibido)
+        tls = CURLUSESSL_NONE;
+    servidorLembrado_ = false;
+    tlsAceito_ = false;
+    if (tls == CURLUSESSL_TRY && servidoresComTls_) {
+        try {
+            servidorLembrado_ = servidoresComTls_->exigeTls(conta_.host, conta_.porta);
+        } catch (const fb::ErroBanco& e) {
+            throw ErroLembranca(e);
+        }
+        if (servidorLembrado_)
+            tls = CURLUSESSL_ALL;
+    }
     curl_ = curl_easy_init();
     multi_ = curl_multi_init();
     if (!curl_ || !multi_)
@@ -100,12 +136,12 @@ CURL* ClienteFtp::sessao()
     curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     // The curl command line's receive size: fewer, larger writes into the archive.
     curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 100L * 1024);
-    long tls = CURLUSESSL_TRY;
-    if (conta_.tls == Configuracoes::TlsFtp::Exigido)
-        tls = CURLUSESSL_ALL;
-    else if (conta_.tls == Configuracoes::TlsFtp::Proibido)
-        tls = CURLUSESSL_NONE;
     curl_easy_setopt(curl_, CURLOPT_USE_SSL, tls);
+    // The server's answers are watched for its acceptance of AUTH TLS (verbose output goes
+    // only to this observer).
+    curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &ObservaRespostas);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &tlsAceito_);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
     if (!conta_.certificadosCa.isEmpty())
         curl_easy_setopt(curl_, CURLOPT_CAINFO, conta_.certificadosCa.toLocal8Bit().constData());
     return curl_;
@@ -159,7 +195,22 @@ int ClienteFtp::realiza()
             resultado = mensagem->data.result;
     }
     curl_multi_remove_handle(multi_, curl_);
+    if (resultado == CURLE_OK)
+        lembraTls();
     return resultado;
+}
+
+void ClienteFtp::lembraTls()
+{
+    if (!tlsAceito_ || servidorLembrado_ || !servidoresComTls_)
+        return;
+    try {
+        servidoresComTls_->registra(conta_.host, conta_.porta);
+    } catch (const fb::ErroBanco& e) {
+        encerra();
+        throw ErroLembranca(e);
+    }
+    servidorLembrado_ = true;
 }
 
 void ClienteFtp::executa(const QString& oQue)
@@ -174,7 +225,13 @@ void ClienteFtp::falhou(int codigo, const QString& oQue)
         return;
     QString detalhe = erro_[0] ? QString::fromUtf8(erro_) : QString::fromUtf8(curl_easy_strerror(resultado));
     // The TLS refusals in words the shop can pass on; nothing was sent in clear before them.
-    if (resultado == CURLE_USE_SSL_FAILED)
+    if (resultado == CURLE_USE_SSL_FAILED && servidorLembrado_)
+        detalhe = QStringLiteral("o servidor %1, porta %2, já ofereceu conexão segura (TLS) e agora a recusou; "
+                                 "por segurança, usuário e senha não foram enviados (a conexão pode estar "
+                                 "sendo interceptada)")
+                      .arg(conta_.host)
+                      .arg(conta_.porta);
+    else if (resultado == CURLE_USE_SSL_FAILED)
         detalhe = QStringLiteral("o servidor não oferece TLS, exigido pela configuração (ftp/tls)");
     else if (resultado == CURLE_PEER_FAILED_VERIFICATION)
         detalhe = QStringLiteral("certificado do servidor não reconhecido (ftp/certificadosCa): ") + detalhe;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "sync/OrigemArquivos.h"
+#include "sync/ServidoresComTls.h"
+
+#include <memory>
 
 typedef void CURL;
 typedef void CURLM;
@@ -9,6 +12,8 @@ typedef void CURLM;
 // session, TLS as the account asks (used when offered, required or forbidden), every wait
 // bounded by the account's time limit (connection, each answer, a transfer that stalls).
 // The password goes to libcurl apart from the address and is never part of a message.
+// With TLS "when offered", a server once seen to offer it (remembered in the account's local
+// database) must offer it again: a refusal then ends the session before the account is sent.
 class ClienteFtp : public OrigemArquivos
 {
 public:
@@ -34,6 +39,8 @@ private:
     void executa(const QString& oQue);
     // Throws the failure of a request (a CURLcode) and drops the session; nothing when it worked.
     void falhou(int codigo, const QString& oQue);
+    // Records the server once it has taken AUTH TLS and a request has gone through over it.
+    void lembraTls();
 
     ContaArquivos conta_;
     QString pasta_;
@@ -41,4 +48,9 @@ private:
     // Holds the control connection between requests.
     CURLM* multi_ = nullptr;
     char erro_[256] = {};
+    std::unique_ptr<ServidoresComTls> servidoresComTls_;
+    // The server is on record as offering TLS (from before, or since this session's AUTH).
+    bool servidorLembrado_ = false;
+    // The server answered AUTH with 234 in this session.
+    bool tlsAceito_ = false;
 };

@@ -1,5 +1,6 @@
 #include "sync/OrigemArquivos.h"
 
+#include "data/Globais.h"
 #include "sync/ClienteFtp.h"
 
 #include <QDir>
@@ -155,6 +156,8 @@ ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)
     conta.certificadosCa = configuracoes.ftpCertificadosCa();
     conta.pastaLocal = configuracoes.ftpPastaLocal();
     conta.tempoLimiteSegundos = configuracoes.ftpTempoLimite();
+    conta.bancoLocal.banco = Globais::atual().BancoLocal;
+    conta.bancoLocal.senha = configuracoes.senhaBancoLocal();
     return conta;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Configuracoes.h"
+#include "data/fb/Conexao.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,9 +66,11 @@ struct ContaArquivos
     QString certificadosCa;
     QString pastaLocal;
     int tempoLimiteSegundos = 30;
+    // The local database that remembers the servers seen with TLS (ClienteFtp); none: not remembered.
+    fb::Conexao::Parametros bancoLocal;
 
     // The default account of the settings (host, port, user and password) with their TLS,
-    // local folder and time limit.
+    // local folder and time limit, remembering TLS in the installation's local database.
     static ContaArquivos daConfiguracao(const Configuracoes& configuracoes);
 };
 

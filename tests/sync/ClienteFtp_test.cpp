@@ -1,5 +1,9 @@
+#include "data/fb/Comando.h"
+#include "data/fb/Transacao.h"
+#include "support/BancoTeste.h"
 #include "sync/ClienteFtp.h"
 #include "tests/sync/PastaFtpTeste.h"
+#include "tests/sync/RelayGravado.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +253,61 @@ TEST(ClienteFtp, TlsRequiredOfAServerWithoutItStopsBeforeTheAccountIsSent)
     // The plain attempt shows that the peer logs the user a client sends.
     EXPECT_TRUE(log.contains(QStringLiteral("<- USER ") + emClaro));
     EXPECT_FALSE(log.contains(semTls)) << "neither user nor password goes out when TLS is required and not offered";
+}
+
+// One address that was the rig's TLS server and later is its plain one, as when someone on the
+// path takes the server's place and refuses AUTH TLS: with TLS "when offered", the server once seen
+// with TLS must keep it, and the refusal gets neither user nor password.
+TEST(ClienteFtp, AServerOnceSeenWithTlsThatRefusesItLaterGetsNoAccount)
+{
+    PastaFtpTeste pasta;
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(4096));
+    BancoTeste banco;
+    RelayGravado caminho(PastaFtpTeste::contaTls().porta);
+    ContaArquivos conta = PastaFtpTeste::contaTls();
+    conta.porta = caminho.porta();
+    conta.bancoLocal = banco.parametros();
+    ASSERT_EQ(conta.tls, Configuracoes::TlsFtp::QuandoOferecido);
+
+    {
+        ClienteFtp ftp(conta);
+        ftp.abrePasta(pasta.nome());
+        EXPECT_EQ(ftp.lista(), QStringList{QStringLiteral("a.zip")});
+    }
+    fb::Conexao local(banco.parametros());
+    fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
+    fb::Comando lembrados(local, QStringLiteral("SELECT HOST, PORTA FROM SERVIDORES_TLS"));
+    lembrados.abre(t);
+    ASSERT_FALSE(lembrados.fim());
+    EXPECT_EQ(lembrados.campo(0).texto(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(lembrados.campo(1).inteiro(), caminho.porta());
+    lembrados.fecha();
+
+    caminho.apontaPara(PastaFtpTeste::conta().porta);
+    caminho.esquece();
+    try {
+        ClienteFtp ftp(conta);
+        ftp.abrePasta(pasta.nome());
+        ADD_FAILURE() << "a server that refuses the TLS it offered before was given the account";
+    } catch (const ErroOrigemArquivos& e) {
+        EXPECT_EQ(e.mensagem(),
+                  QStringLiteral("Falha no servidor FTP (acesso à pasta %1): o servidor 127.0.0.1, porta %2, já "
+                                 "ofereceu conexão segura (TLS) e agora a recusou; por segurança, usuário e senha "
+                                 "não foram enviados (a conexão pode estar sendo interceptada)")
+                      .arg(pasta.nome())
+                      .arg(caminho.porta()));
+    }
+    const QByteArray visto = caminho.doCliente();
+    EXPECT_TRUE(visto.startsWith("AUTH ")) << visto.toStdString();
+    EXPECT_FALSE(visto.contains("USER") || visto.contains("PASS") || visto.contains(conta.senha.toUtf8()))
+        << visto.toStdString();
+
+    // Another port of the same host was never seen with TLS: it is still used as it comes.
+    ContaArquivos outra = PastaFtpTeste::conta();
+    outra.bancoLocal = banco.parametros();
+    ClienteFtp ftp(outra);
+    ftp.abrePasta(pasta.nome());
+    EXPECT_EQ(ftp.lista(), QStringList{QStringLiteral("a.zip")});
 }
 
 } // namespace
