@@ -7,6 +7,7 @@ Compartilhados::Compartilhados() : Compartilhados(Configuracoes()) {}
 Compartilhados::Compartilhados(const Configuracoes& configuracoes)
 {
     dbServer.defineConjuntoCaracteres(configuracoes.conjuntoCaracteresServidor());
+    dbServer.defineSegurancaRede(configuracoes.criptografiaRedeServidor(), configuracoes.autenticacaoServidor());
 }
 
 Compartilhados::Destinos Compartilhados::destinos() const
@@ -21,5 +22,6 @@ void Compartilhados::apontaPara(const Destinos& destinos)
     dbServer.defineBanco(destinos.servidor.banco);
     dbServer.defineSenha(destinos.servidor.senha);
     dbServer.defineConjuntoCaracteres(destinos.servidor.conjuntoCaracteres);
+    dbServer.defineSegurancaRede(destinos.servidor.criptografiaRede, destinos.servidor.autenticacao);
     Cripto.SetKey(destinos.chave);
 }

@@ -3,7 +3,10 @@
 #include "data/fb/ConjuntoCaracteres.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,8 @@ constexpr Definicao definicoes[] = {
     {Chave::ChavePublicaLancador, "lancador/chavePublica",
      "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
     {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "NONE"},
+    {Chave::ServidorCriptografiaRede, "servidor/criptografiaRede", "Enabled"},
+    {Chave::ServidorAutenticacao, "servidor/autenticacao", "Srp256, Srp"},
     {Chave::SmtpPorta, "email/porta", "587"},
     {Chave::SmtpArquivoCa, "email/arquivoCa", ""},
     {Chave::SmtpTempoLimiteSegundos, "email/tempoLimiteSegundos", "30"},
@@ -177,6 +182,41 @@ QString Configuracoes::conjuntoCaracteresServidor() const
         return QString::fromLatin1(definicao(Chave::ServidorConjuntoCaracteres).padrao);
     return fb::nomeNoMotor(*conjunto);
 }
+
+QString Configuracoes::criptografiaRedeServidor() const
+{
+    if (texto(Chave::ServidorCriptografiaRede).trimmed().compare(QLatin1String("Enabled"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Enabled");
+    return QStringLiteral("Required");
+}
+
+QString Configuracoes::autenticacaoServidor() const
+{
+    static const QStringList conhecidos = {QStringLiteral("Srp"), QStringLiteral("Srp224"), QStringLiteral("Srp256"),
+                                           QStringLiteral("Srp384"), QStringLiteral("Srp512")};
+    const QString padrao = QString::fromLatin1(definicao(Chave::ServidorAutenticacao).padrao);
+    QStringList srp;
+    bool legado = false;
+    static const QRegularExpression separadores(QStringLiteral("[,\\s]+"));
+    for (const QString& nome : texto(Chave::ServidorAutenticacao).split(separadores, Qt::SkipEmptyParts)) {
+        if (nome.compare(QLatin1String("Legacy_Auth"), Qt::CaseInsensitive) == 0) {
+            legado = true;
+            continue;
+        }
+        const auto conhecido = std::find_if(conhecidos.begin(), conhecidos.end(), [&](const QString& c) {
+            return c.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (conhecido == conhecidos.end())
+            return padrao;
+        if (!srp.contains(*conhecido))
+            srp << *conhecido;
+    }
+    QString metodos = srp.isEmpty() ? padrao : srp.join(QStringLiteral(", "));
+    if (legado)
+        metodos += QStringLiteral(", Legacy_Auth");
+    return metodos;
+}
+
 int Configuracoes::smtpPorta() const { return inteiro(Chave::SmtpPorta, 1, 65535); }
 QString Configuracoes::smtpArquivoCa() const { return texto(Chave::SmtpArquivoCa).trimmed(); }
 int Configuracoes::smtpTempoLimiteSegundos() const { return inteiro(Chave::SmtpTempoLimiteSegundos, 1, 3600); }

@@ -67,6 +67,14 @@ public:
     // column cannot hold is written as "?". UTF8 or WIN1252 overrides that with one set for the
     // whole connection, also taken for the NONE columns. An unknown name gives the default.
     QString conjuntoCaracteresServidor() const;
+    // Wire encryption to the distributor's server, Firebird's WireCrypt of the client: "Enabled"
+    // (the default: encrypted whenever the server can) or "Required" (a server that will not
+    // encrypt is refused); any other value counts as "Required".
+    QString criptografiaRedeServidor() const;
+    // The authentication methods offered to the distributor's server, Firebird's AuthClient:
+    // the Srp methods first, in the order given, and Legacy_Auth last, only when named. Without
+    // an Srp method the default ones lead; a name not known gives the default "Srp256, Srp".
+    QString autenticacaoServidor() const;
     // Mail: the port of the distributor's SMTP server (the one the server names is not used), a
     // CA file trusted besides the system's certificates (for a private server), how long a
     // silent server is waited for, and the file transport: "arquivo" writes each message as an
@@ -102,6 +110,8 @@ public:
         FtpTempoLimite,
         ChavePublicaLancador,
         ServidorConjuntoCaracteres,
+        ServidorCriptografiaRede,
+        ServidorAutenticacao,
         SmtpPorta,
         SmtpArquivoCa,
         SmtpTempoLimiteSegundos,

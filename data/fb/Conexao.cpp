@@ -48,6 +48,9 @@ std::vector<unsigned char> montaDpb(const Conexao::Parametros& p, bool criacao)
         if (Conexao::ehArquivoLocal(p.banco)) {
             // Without this a file path that a running server also serves would quietly go over TCP.
             dpb->insertString(&s, isc_dpb_config, "Providers = Engine12");
+        } else {
+            const QString rede = QStringLiteral("WireCrypt = %1\nAuthClient = %2").arg(p.criptografiaRede, p.autenticacao);
+            dpb->insertString(&s, isc_dpb_config, rede.toLatin1().constData());
         }
         if (criacao) {
             dpb->insertString(&s, isc_dpb_set_db_charset, "UTF8");
@@ -100,6 +103,15 @@ void Conexao::defineConjuntoCaracteres(const QString& nome)
     fecha();
     parametros_.conjuntoCaracteres = nome;
     conjunto_ = conjuntoPorNome(nome).value_or(ConjuntoCaracteres::Utf8);
+}
+
+void Conexao::defineSegurancaRede(const QString& criptografiaRede, const QString& autenticacao)
+{
+    if (criptografiaRede == parametros_.criptografiaRede && autenticacao == parametros_.autenticacao)
+        return;
+    fecha();
+    parametros_.criptografiaRede = criptografiaRede;
+    parametros_.autenticacao = autenticacao;
 }
 
 bool Conexao::ehArquivoLocal(const QString& banco)

@@ -22,6 +22,11 @@ public:
         QString usuario = QStringLiteral("SYSDBA");
         QString senha;
         QString conjuntoCaracteres = QStringLiteral("UTF8"); // a name conjuntoPorNome() knows
+        // Only for a server: "Required" refuses a link the server will not encrypt, "Enabled"
+        // encrypts whenever the server can; the authentication methods offered, first to last.
+        // Both go to the attachment's own configuration, so the client library's files do not count.
+        QString criptografiaRede = QStringLiteral("Enabled");
+        QString autenticacao = QStringLiteral("Srp256, Srp");
     };
 
     Conexao() = default;
@@ -35,6 +40,7 @@ public:
     void defineBanco(const QString& banco);
     void defineSenha(const QString& senha);
     void defineConjuntoCaracteres(const QString& nome);
+    void defineSegurancaRede(const QString& criptografiaRede, const QString& autenticacao);
     ConjuntoCaracteres conjuntoCaracteres() const { return conjunto_; }
     // What statement texts and the names in the engine's descriptions travel in: the connection's
     // set, and under NONE the engine's own UTF8 for names.
