@@ -267,6 +267,19 @@ TEST_F(GradeResultado, TitleClicksToggleTheOrderAndReopen)
     EXPECT_EQ(outras, QStringList{"ORDER BY COD_CLIENTE DESC"});
 }
 
+TEST_F(GradeResultado, AFailedReopeningLeavesTheRememberedOrder)
+{
+    clicaTitulo(0);
+    ASSERT_EQ(OrdemDaClasse("TGradeTeste"), (EstadoOrdem{0, ""}));
+    QTableView outra;
+    outra.setModel(modelo);
+    OrdenacaoGrade falha(&outra, "TGradeTeste", [](const QString&) { return false; });
+    falha.clica(1);
+    EXPECT_EQ(OrdemDaClasse("TGradeTeste"), (EstadoOrdem{0, ""}));
+    falha.clica(0);
+    EXPECT_EQ(OrdemDaClasse("TGradeTeste"), (EstadoOrdem{0, ""})) << "not toggled either";
+}
+
 TEST_F(GradeResultado, NarrowColumnWidensWithTheArrow)
 {
     QHeaderView* cabecalho = dbGrid1->horizontalHeader();
