@@ -602,9 +602,8 @@ void Envio::gravaTudo()
 
 ResultadoEnvioPedido Envio::executa()
 {
+    // The entry variant's question was put by the screen before anything started.
     const bool unica = e_.variante == EntradaEnvioPedido::Variante::Unica;
-    if (!unica && !m_.pergunta(QStringLiteral("Enviar Pedido para ") + e_.empresaNome))
-        return sai(Situacao::Desistiu);
 
     RecuperaEnviosInterrompidos(c_);
     if (!leCabecalho()) {

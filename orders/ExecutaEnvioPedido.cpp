@@ -36,6 +36,9 @@ ResultadoEnvioPedido ExecutaEnvioPedido(Compartilhados& c, const EntradaEnvioPed
 
 void EnviaPedidoAtual(Compartilhados& c, QWidget* tela, int codigoID)
 {
+    // Asked before the screen is held: only a yes starts anything.
+    if (!mensagens().pergunta(QStringLiteral("Enviar Pedido para ") + Globais::atual().EmpresaNome))
+        return;
     EntradaEnvioPedido entrada = EntradaEnvioPedido::deGlobais(codigoID, EntradaEnvioPedido::Variante::Digitacao);
     auto* pedido = qobject_cast<TIncAltPedVendas*>(tela);
     if (pedido) {

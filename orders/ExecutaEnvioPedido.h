@@ -12,6 +12,6 @@ class QWidget;
 ResultadoEnvioPedido ExecutaEnvioPedido(Compartilhados& c, const EntradaEnvioPedido& entrada);
 
 // The order entry screen's send right after a new order was saved (the hook
-// LigacoesPedido::enviaPedido): the customer as the screen shows it, the screen held and its globe
-// turning until the upload ends.
+// LigacoesPedido::enviaPedido): "Enviar Pedido para ..." asked first; on yes the customer as the
+// screen shows it, the screen held and its globe turning until the upload ends.
 void EnviaPedidoAtual(Compartilhados& c, QWidget* tela, int codigoID);

@@ -661,7 +661,7 @@ TEST_F(ConPedVendasEnvioTeste, TheEntryScreenSendsItsNewOrder)
     EnviaPedidoAtual(c, pedido, pedidoTeste::Pedido);
     EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Enviar Pedido para CASTOVA"),
                                                 QStringLiteral("Operação executada com sucesso!")}));
-    EXPECT_EQ(mensagens.telaPresa, QList<bool>{true});
+    EXPECT_EQ(mensagens.telaPresa, QList<bool>{false}) << "the screen is held only once the answer is yes";
     EXPECT_TRUE(pedido->corpo()->isEnabled());
     EXPECT_EQ(noServidor(), 1);
     EXPECT_EQ(coluna(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = 10")), QStringLiteral("Enviado"));

@@ -82,7 +82,6 @@ protected:
         e.nomeComputador = Computador;
         e.representante = 7;
         MensagensTeste mensagens;
-        mensagens.respondePergunta(true);
         EnvioPedido(c, mensagens).envia(e);
         return mensagens.textos();
     }
@@ -107,7 +106,7 @@ TEST_F(EnvioAposNovoAcesso, AnOrderTypedBeforeANewSignInIsNotNumberedAgainAndBot
     EXPECT_EQ(primeiro, 42);
     EXPECT_EQ(segundo, 43);
 
-    const QStringList sucesso{QStringLiteral("Enviar Pedido para CASTOVA"), QStringLiteral("Operação executada com sucesso!")};
+    const QStringList sucesso{QStringLiteral("Operação executada com sucesso!")};
     EXPECT_EQ(envia(2), sucesso);
     EXPECT_EQ(envia(1), sucesso);
 

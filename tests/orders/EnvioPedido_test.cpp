@@ -155,9 +155,8 @@ TEST_F(EnvioPedidoTeste, UnreachableServerLocationFallsBackToTheAlternate)
     entrada.variante = EntradaEnvioPedido::Variante::Digitacao;
     entrada.clienteTela = 5;
     MensagensTeste m;
-    m.respondePergunta(true);
     EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
-    EXPECT_EQ(m.textos(), (QStringList{QStringLiteral("Enviar Pedido para CASTOVA"), Sucesso}));
+    EXPECT_EQ(m.textos(), QStringList{Sucesso});
     EXPECT_EQ(c.dbServer.parametros().banco, servidor.localizacao());
     EXPECT_EQ(noServidor("CADPED_REP"), 1);
 }

@@ -2,6 +2,7 @@
 #include "data/ConjuntoDados.h"
 #include "data/Globais.h"
 #include "orders/IncAltPedVendas_f.h"
+#include "orders/ExecutaEnvioPedido.h"
 #include "orders/LigacoesPedido.h"
 #include "support/MensagensTeste.h"
 #include "tests/orders/TelaPedidoTeste.h"
@@ -212,6 +213,36 @@ TEST_F(TelaPedidoTeste, CashTermRepricesLinesAndStoredOrderReopensInAlt)
               QStringList{"Alterado|Digitado"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());
+}
+
+// Sees the screen as each question comes up.
+struct MensagensNaPergunta : MensagensTesteInstalado
+{
+    bool pergunta(const QString& texto) override
+    {
+        aoPerguntar();
+        return MensagensTesteInstalado::pergunta(texto);
+    }
+    std::function<void()> aoPerguntar;
+};
+
+TEST_F(TelaPedidoTeste, SendingHoldsTheScreenOnlyOnceTheClerkSaysYes)
+{
+    ligacoesPedido().enviaPedido = [this](QWidget* origem, int codigoID) { EnviaPedidoAtual(c, origem, codigoID); };
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    const int id = tela->CodigoID;
+    MensagensNaPergunta perguntas;
+    bool livre = false;
+    perguntas.aoPerguntar = [&] { livre = tela->edProInicial->isEnabled() && tela->menuPrincipal->isEnabled(); };
+    perguntas.respondePergunta(false);
+    tela->lbCtrlSClick();
+    EXPECT_EQ(perguntas.textos(),
+              (QStringList{QStringLiteral("Operação executada com sucesso!"), QStringLiteral("Enviar Pedido para CASTOVA")}));
+    EXPECT_TRUE(livre) << "nothing is sent yet while the question waits";
+    EXPECT_TRUE(tela->edProInicial->isEnabled());
+    EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(id)), QStringList{"Digitado"});
 }
 
 TEST_F(TelaPedidoTeste, InstalmentsShowTheirTermsAndAreLimited)
