@@ -3,7 +3,6 @@
 #include "data/ConjuntoDados.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
-#include "data/fb/Decimal.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "ui/FiltroTeclas.h"
 #include "ui/Formularios.h"
@@ -16,17 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
-
-namespace {
-
-double numero(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<fb::Decimal>())
-        return v.value<fb::Decimal>().paraDouble();
-    return v.toDouble();
-}
-
-} // namespace
 
 TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaBase(&pedido), pedido_(&pedido)
 {
@@ -84,7 +72,10 @@ TIncAltPedVendasPrecos::TIncAltPedVendasPrecos(TIncAltPedVendas& pedido) : TelaB
     g->addWidget(edUnidade, 2, 3);
     g->addWidget(descontos, 3, 0, 1, 4);
     connect(aeQtde, &QLineEdit::editingFinished, this, [this] { aeQtdeExit(); });
-    connect(aeQtde, &QLineEdit::textEdited, this, [this] { quantidadeRecusada_ = false; });
+    connect(aeQtde, &QLineEdit::textEdited, this, [this] {
+        if (edicao_)
+            edicao_->quantidadeDigitada();
+    });
 }
 
 TIncAltPedVendasPrecos* TIncAltPedVendasPrecos::AbrePrecos(TIncAltPedVendas& pedido)
@@ -116,116 +107,98 @@ TIncAltPedVendasPrecos* TIncAltPedVendasPrecos::AbrePrecos(TIncAltPedVendas& ped
 
 void TIncAltPedVendasPrecos::carregaLinha()
 {
-    ConjuntoDados& l = *pedido_->cdGrid1();
     linha_ = qMax(0, pedido_->dbGrid1->currentIndex().row());
-    lbProduto->setText(l.texto(linha_, QStringLiteral("PRODUTOGRID")));
-    aePreco->setText(TextoDuasCasas(numero(l.valor(linha_, QStringLiteral("PRECO")))));
-    aePrecoLiq->setText(TextoDuasCasasSemMilhar(numero(l.valor(linha_, QStringLiteral("PRECO_LIQUIDO")))));
-    aeQtde->setText(QString::number(qint64(numero(l.valor(linha_, QStringLiteral("QTDE"))))));
-    edEmbalagem->setText(TextoEmbalagem(numero(l.valor(linha_, QStringLiteral("EMBALAGEM")))));
-    edUnidade->setText(l.texto(linha_, QStringLiteral("UNIDADE")));
-    for (int k = 0; k < 7; ++k) {
-        aeDes[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k])))));
-        aeDesOS[k]->setText(TextoDuasCasas(numero(l.valor(linha_, NomeColunaDesconto(ColunasDesconto::Os[k])))));
+    edicao_.emplace(LeLinhaGravada(*pedido_->cdGrid1(), linha_),
+                    RegrasEdicao{Globais::atual().EmpresaNome, pedido_->edCodFat->text(), pedido_->xDesconto});
+    mostraCampos();
+}
+
+CamposLinha TIncAltPedVendasPrecos::campos() const
+{
+    CamposLinha c = edicao_->campos();
+    c.quantidade = aeQtde->text();
+    for (size_t k = 0; k < 7; ++k) {
+        c.nf[k] = aeDes[k]->text();
+        c.os[k] = aeDesOS[k]->text();
     }
-    quantidadeRecusada_ = false;
-    carregados_.clear();
-    carregados_ << aeQtde->text();
-    for (int k = 0; k < 7; ++k)
-        carregados_ << aeDes[k]->text() << aeDesOS[k]->text();
-    LeDescontos();
+    return c;
 }
 
-bool TIncAltPedVendasPrecos::alterada() const
+void TIncAltPedVendasPrecos::mostraCampos()
 {
-    QStringList atuais{aeQtde->text()};
-    for (int k = 0; k < 7; ++k)
-        atuais << aeDes[k]->text() << aeDesOS[k]->text();
-    return atuais != carregados_;
-}
-
-void TIncAltPedVendasPrecos::LeDescontos()
-{
-    ConjuntoDados& l = *pedido_->cdGrid1();
-    for (int k = 0; k < 7; ++k) {
-        nf_[size_t(k)] = LeNumeroTela(aeDes[k]->text()).value_or(0);
-        os_[size_t(k)] = LeNumeroTela(aeDesOS[k]->text()).value_or(0);
-        maximos_[size_t(k)] = numero(l.valor(linha_, QStringLiteral("DESCONTO_MAX0%1").arg(k + 1)));
+    const CamposLinha& c = edicao_->campos();
+    lbProduto->setText(c.produto);
+    aePreco->setText(c.preco);
+    aePrecoLiq->setText(c.precoLiquido);
+    aeQtde->setText(c.quantidade);
+    edEmbalagem->setText(c.embalagem);
+    edUnidade->setText(c.unidade);
+    for (size_t k = 0; k < 7; ++k) {
+        aeDes[k]->setText(c.nf[k]);
+        aeDesOS[k]->setText(c.os[k]);
     }
 }
 
 bool TIncAltPedVendasPrecos::aeQtdeExit()
 {
-    const QuantidadeDigitada q =
-        LeQuantidade(aeQtde->text(), numero(pedido_->cdGrid1()->valor(linha_, QStringLiteral("EMBALAGEM"))));
-    aeQtde->setText(q.texto);
-    if (!q.valida()) {
-        quantidadeRecusada_ = true;
-        mensagens().informacao(q.mensagem);
-        aeQtde->setFocus();
-        aeQtde->selectAll();
-        return false;
-    }
-    LeDescontos();
-    partes_ = CalculaPreco(LeNumeroTela(aePreco->text()).value_or(0), q.texto.toDouble(), pedido_->edCodFat->text(),
-                           nf_, os_);
-    aePrecoLiq->setText(TextoDuasCasasSemMilhar(partes_.vlrLiq));
-    return true;
+    edicao_->atualiza(campos());
+    const QString recusa = edicao_->passoQuantidade();
+    mostraCampos();
+    if (recusa.isEmpty())
+        return true;
+    mensagens().informacao(recusa);
+    aeQtde->setFocus();
+    aeQtde->selectAll();
+    return false;
 }
 
 bool TIncAltPedVendasPrecos::GravaItem()
 {
-    // The "1" a refused quantity leaves in the field is no quantity the clerk gave.
-    if (quantidadeRecusada_)
-        return false;
-    if (!alterada())
+    using Resultado = GravacaoLinha::Resultado;
+    edicao_->atualiza(campos());
+    const QString observacoes = pedido_->mmObservacao->toPlainText();
+    const GravacaoLinha r = edicao_->grava(observacoes);
+    mostraCampos();
+    if (r.observacoes != observacoes)
+        pedido_->mmObservacao->setPlainText(r.observacoes);
+    if (r.resultado == Resultado::NadaMudou)
         return true;
-    ConjuntoDados& l = *pedido_->cdGrid1();
-    const QString empresa = Globais::atual().EmpresaNome;
-    if (empresa == QLatin1String("TALMOR")) {
-        const DescontoAdicional a = ValidaDescontoAdicional(
-            aeDes[5]->text(), aeDesOS[5]->text(), l.texto(linha_, QStringLiteral("PROMOCAO")) == QLatin1String("T"),
-            l.texto(linha_, QStringLiteral("COD_PRODUTO")), pedido_->mmObservacao->toPlainText());
-        aeDes[5]->setText(a.nf);
-        aeDesOS[5]->setText(a.os);
-        if (!a.mensagem.isEmpty()) {
-            mensagens().informacao(a.mensagem);
+    if (r.resultado == Resultado::Recusada) {
+        if (!r.mensagem.isEmpty())
+            mensagens().informacao(r.mensagem);
+        if (r.foco == GravacaoLinha::Campo::Quantidade) {
+            aeQtde->setFocus();
+            aeQtde->selectAll();
+        } else if (r.foco == GravacaoLinha::Campo::SextoDesconto) {
             aeDes[5]->setFocus();
-            return false;
         }
-        if (a.observacoes != pedido_->mmObservacao->toPlainText())
-            pedido_->mmObservacao->setPlainText(a.observacoes);
-    }
-    if (!aeQtdeExit())
-        return false;
-    if (!DescontoDentroDoMaximo(nf_, os_, maximos_, pedido_->xDesconto, empresa == QLatin1String("GALDREN"))) {
-        mensagens().informacao(QStringLiteral("Desconto maior que o permitido"));
-        carregaLinha();
         return false;
     }
-    l.define(linha_, QStringLiteral("PRECO"), LeNumeroTela(aePreco->text()).value_or(0));
-    l.define(linha_, QStringLiteral("PRECO_LIQUIDO"), partes_.vlrLiq);
-    l.define(linha_, QStringLiteral("QTDE"), LeNumeroTela(aeQtde->text()).value_or(0));
-    l.define(linha_, QStringLiteral("PRECOOS"), partes_.vlrOs);
-    l.define(linha_, QStringLiteral("QTDEOS"), partes_.qtdOs);
-    l.define(linha_, QStringLiteral("PRECONF"), partes_.vlrNf);
-    l.define(linha_, QStringLiteral("QTDENF"), partes_.qtdNf);
+    ConjuntoDados& l = *pedido_->cdGrid1();
+    l.define(linha_, QStringLiteral("PRECO"), r.preco);
+    l.define(linha_, QStringLiteral("PRECO_LIQUIDO"), r.partes.vlrLiq);
+    l.define(linha_, QStringLiteral("QTDE"), r.quantidade);
+    l.define(linha_, QStringLiteral("PRECOOS"), r.partes.vlrOs);
+    l.define(linha_, QStringLiteral("QTDEOS"), r.partes.qtdOs);
+    l.define(linha_, QStringLiteral("PRECONF"), r.partes.vlrNf);
+    l.define(linha_, QStringLiteral("QTDENF"), r.partes.qtdNf);
+    // The seventh positions stay as stored.
     for (int k = 0; k < 6; ++k) {
-        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k]), nf_[size_t(k)]);
-        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Os[k]), os_[size_t(k)]);
+        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k]), r.nf[size_t(k)]);
+        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Os[k]), r.os[size_t(k)]);
     }
     return pedido_->GravaPedido();
 }
 
 void TIncAltPedVendasPrecos::ProximaLinha()
 {
-    const std::optional<double> desconto = LeNumeroTela(aeDesOS[5]->text());
-    if (!desconto) {
+    edicao_->atualiza(campos());
+    const bool descontoValido = edicao_->normalizaSextoOs();
+    mostraCampos();
+    if (!descontoValido) {
         mensagens().informacao(QStringLiteral("Desconto inválido"));
-        aeDesOS[5]->setText(QStringLiteral("0,00"));
         return;
     }
-    aeDesOS[5]->setText(TextoDuasCasas(*desconto));
     if (pedido_->status() != QLatin1String("Enviado")) {
         if (!GravaItem())
             return;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "orders/RegrasPreco.h"
+#include "orders/EdicaoLinha.h"
 #include "ui/TelaBase.h"
 
 #include <QPointer>
-#include <QStringList>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -50,16 +51,13 @@ protected:
 
 private:
     void carregaLinha();
-    void LeDescontos();
-    // The quantity and discounts differ from what the line was loaded with.
-    bool alterada() const;
+    // The fields as typed, and the working state's fields shown.
+    CamposLinha campos() const;
+    void mostraCampos();
 
     QPointer<TIncAltPedVendas> pedido_;
     int linha_ = -1;
-    Descontos7 nf_{}, os_{}, maximos_{};
-    PartesPreco partes_;
-    QStringList carregados_; // the quantity and discount texts as the line was loaded
-    bool quantidadeRecusada_ = false; // until the clerk types another quantity
+    std::optional<EdicaoLinha> edicao_;
     bool foiAtivado_ = false;
     bool fechando_ = false;
 };
