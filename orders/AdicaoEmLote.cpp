@@ -1,7 +1,7 @@
 #include "orders/AdicaoEmLote.h"
 
 #include "data/Mensagens.h"
-#include "orders/AdicaoLinha.h"
+#include "orders/DigitacaoLinha.h"
 #include "orders/PedidoLocal.h"
 
 #include <algorithm>
@@ -35,29 +35,24 @@ ResumoEntradaRapida AcrescentaLote(PedidoLocal& pedido, ConjuntoDados& linhas, c
             r.motivo = QStringLiteral("Produto não encontrado.");
             continue;
         }
-        const PrecoCarregado preco = CarregaPrecoProduto(produto->precos, destino.precos);
-        destino.precos.descontoAVista = preco.descontoAVista;
-        const QuantidadeDigitada q =
-            LeQuantidade(l.quantidade.value_or(TextoEmbalagem(produto->embalagem)), produto->embalagem);
-        if (!q.valida()) {
-            r.motivo = q.mensagem;
+        DigitacaoLinha linha;
+        linha.carrega(*produto, destino.precos, destino.codFat);
+        destino.precos.descontoAVista = linha.preco().descontoAVista;
+        // Without a quantity the line goes in with the one package proposed.
+        r.motivo = linha.passoQuantidade(l.quantidade.value_or(linha.quantidade()), destino.codFat);
+        if (!r.motivo.isEmpty())
             continue;
-        }
-        const double quantidade = LeNumeroTela(q.texto).value_or(0);
-        const PartesPreco partes = CalculaPreco(preco.preco, quantidade, destino.codFat, preco.nf, preco.os);
-        const RecusaAdicao recusa =
-            VerificaAdicao(*produto, preco, partes.vlrLiq, destino.precos.descontoAVista,
-                           PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0, confirmaForaDeLinha);
+        const RecusaAdicao recusa = linha.verifica(PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0,
+                                                   destino.precos.descontoAVista, confirmaForaDeLinha);
         if (recusa != RecusaAdicao::Nenhuma) {
             r.motivo = recusa == RecusaAdicao::ForaDeLinhaNaoConfirmado
                 ? QStringLiteral("Produto fora de linha: inclusão não confirmada.")
                 : TextoRecusa(recusa);
             continue;
         }
-        PedidoLocal::AcrescentaLinha(
-            linhas, MontaLinhaNova(destino.codigoID, destino.codigoIDSrv, *produto, preco, quantidade, destino.codFat));
+        PedidoLocal::AcrescentaLinha(linhas, linha.linhaNova(destino.codigoID, destino.codigoIDSrv, destino.codFat));
         r.adicionada = true;
-        r.quantidade = q.texto;
+        r.quantidade = linha.quantidade();
     }
     return resumo;
 }

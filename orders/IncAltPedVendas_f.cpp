@@ -1046,24 +1046,25 @@ void TIncAltPedVendas::edProInicialExit()
     const QString codigo = edProInicial->text().trimmed().toUpper();
     if (codigo.isEmpty()) {
         cbProInicial->setCurrentIndex(-1);
-        produtoAtual.reset();
+        digitacao_.limpa();
         return;
     }
-    produtoAtual = pedido_->LeProduto(codigo);
-    if (!produtoAtual) {
+    const std::optional<ProdutoPedido> lido = pedido_->LeProduto(codigo);
+    if (!lido) {
+        digitacao_.limpa();
         mensagens().informacao(QStringLiteral("Produto não encontrado."));
         edProInicial->clear();
         cbProInicial->setCurrentIndex(-1);
         edProInicial->setFocus();
         return;
     }
-    const ProdutoPedido& p = *produtoAtual;
+    digitacao_.carrega(*lido, contextoPreco(), edCodFat->text());
+    const ProdutoPedido& p = *lido;
     cbProInicial->clear();
     cbProInicial->addItem(p.descricao);
     cbProInicial->setCurrentIndex(0);
-    const QString embalagem = TextoEmbalagem(p.embalagem);
-    edEmbalagem->setText(embalagem);
-    aeQtde->setText(embalagem);
+    edEmbalagem->setText(TextoEmbalagem(p.embalagem));
+    aeQtde->setText(digitacao_.quantidade());
     edUnidade->setText(p.unidade);
     CarregaImagem(p.nomeImagem);
     const FaixaEstoque faixa = FaixaDoEstoque(p.estoque, p.estcon);
@@ -1073,8 +1074,7 @@ void TIncAltPedVendas::edProInicialExit()
                                     : faixa.corDetalhe == FaixaEstoque::Cor::Marinho ? QStringLiteral("color: navy;")
                                                                                        : QString());
     }
-    precoAtual = CarregaPrecoProduto(p.precos, contextoPreco());
-    xDesconto = precoAtual.descontoAVista;
+    xDesconto = digitacao_.preco().descontoAVista;
     mostraPrecos();
 
     const QStringList similares = pedido_->Similares(p.similar);
@@ -1117,10 +1117,8 @@ bool TIncAltPedVendas::linhaDiverge(int linha) const
 
 void TIncAltPedVendas::mostraPrecos()
 {
-    const double q = LeNumeroTela(aeQtde->text()).value_or(1);
-    partesAtuais = CalculaPreco(precoAtual.preco, q, edCodFat->text(), precoAtual.nf, precoAtual.os);
-    aePreco->setText(TextoDuasCasas(precoAtual.preco));
-    aePrecoLiq->setText(TextoDuasCasasSemMilhar(partesAtuais.vlrLiq));
+    aePreco->setText(TextoDuasCasas(digitacao_.preco().preco));
+    aePrecoLiq->setText(TextoDuasCasasSemMilhar(digitacao_.partes().vlrLiq));
 }
 
 void TIncAltPedVendas::aeQtdeExit()
@@ -1130,14 +1128,14 @@ void TIncAltPedVendas::aeQtdeExit()
         focaCep();
         return;
     }
-    const QuantidadeDigitada q = LeQuantidade(aeQtde->text(), produtoAtual ? produtoAtual->embalagem : 0.0);
-    aeQtde->setText(q.texto);
-    if (!q.valida()) {
-        mensagens().informacao(q.mensagem);
+    const QString recusa = digitacao_.passoQuantidade(aeQtde->text(), edCodFat->text());
+    aeQtde->setText(digitacao_.quantidade());
+    if (!recusa.isEmpty()) {
+        mensagens().informacao(recusa);
         aeQtde->setFocus();
         return;
     }
-    if (produtoAtual)
+    if (digitacao_.produto())
         mostraPrecos();
 }
 
@@ -1148,12 +1146,11 @@ void TIncAltPedVendas::btnAdicionarClick()
         mensagens().informacao(QStringLiteral("Pedido já enviado para ") + empresa);
         return;
     }
-    if (!produtoAtual)
+    if (!digitacao_.produto())
         return;
-    const ProdutoPedido& p = *produtoAtual;
-    const RecusaAdicao recusa =
-        VerificaAdicao(p, precoAtual, partesAtuais.vlrLiq, xDesconto, PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0,
-                       [] { return mensagens().pergunta(PerguntaForaDeLinha); });
+    const ProdutoPedido& p = *digitacao_.produto();
+    const RecusaAdicao recusa = digitacao_.verifica(PedidoLocal::LinhaDoProduto(*linhas_, p.produto) >= 0, xDesconto,
+                                                    [] { return mensagens().pergunta(PerguntaForaDeLinha); });
     if (recusa != RecusaAdicao::Nenhuma) {
         if (const QString texto = TextoRecusa(recusa); !texto.isEmpty())
             mensagens().informacao(texto);
@@ -1163,8 +1160,7 @@ void TIncAltPedVendas::btnAdicionarClick()
             edProInicial->setFocus();
         return;
     }
-    PedidoLocal::AcrescentaLinha(*linhas_, MontaLinhaNova(CodigoID, CodigoIDSrv, p, precoAtual,
-                                                          LeNumeroTela(aeQtde->text()).value_or(0), edCodFat->text()));
+    PedidoLocal::AcrescentaLinha(*linhas_, digitacao_.linhaNova(CodigoID, CodigoIDSrv, edCodFat->text()));
     gravaLinhasNovas(p.produto);
 }
 
@@ -1207,7 +1203,7 @@ void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString&
     focoExterno_ = foco && foco->window() != this ? foco : nullptr;
     edProInicial->setText(codProduto);
     edProInicialExit();
-    if (produtoAtual) {
+    if (digitacao_.produto()) {
         aeQtde->setText(quantidade);
         aeQtdeExit();
         HabilitaAdicionar();
@@ -1549,9 +1545,7 @@ void TIncAltPedVendas::preparaProximoPedido()
 // The next order starts with nothing of the last one's product on show.
 void TIncAltPedVendas::limpaProduto()
 {
-    produtoAtual.reset();
-    precoAtual = {};
-    partesAtuais = {};
+    digitacao_.limpa();
     edProInicial->clear();
     cbProInicial->clear();
     edEmbalagem->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/PedidoEmDigitacao.h"
+#include "orders/DigitacaoLinha.h"
 #include "orders/PedidoLocal.h"
 #include "ui/TelaBase.h"
 
@@ -92,9 +93,7 @@ public:
     QString xPrazos;
     double xDesconto = 0;
     // The product being entered.
-    std::optional<ProdutoPedido> produtoAtual;
-    PrecoCarregado precoAtual;
-    PartesPreco partesAtuais;
+    const DigitacaoLinha& digitacao() const { return digitacao_; }
 
     // Header.
     QLineEdit* edCodigo;
@@ -229,6 +228,7 @@ private:
     Compartilhados& c_;
     ModoPedido modo_;
     std::unique_ptr<PedidoLocal> pedido_;
+    DigitacaoLinha digitacao_;
     ConjuntoDados* linhas_;
     ModeloConjunto* modelo_;
     DelegadoGrade* delegado_;

@@ -4,7 +4,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
-#include "orders/AdicaoLinha.h"
+#include "orders/DigitacaoLinha.h"
 #include "orders/PedidoLocal.h"
 #include "orders/RegrasPreco.h"
 
@@ -105,19 +105,17 @@ ResultadoRepeticao RepetePedido(Compartilhados& compartilhados, int codigoID, co
                 r.deixadas.append({l.codigo, l.descricao, NaoLiberado});
                 continue;
             }
-            const PrecoCarregado preco = CarregaPrecoProduto(produto->precos, precos);
+            DigitacaoLinha linha;
+            linha.carrega(*produto, precos, codFat);
             // The package may have changed since: the quantity rounds as if typed today.
-            const QuantidadeDigitada q =
-                LeQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), produto->embalagem);
-            if (!q.valida()) {
-                r.deixadas.append({l.codigo, l.descricao, q.mensagem});
+            const QString recusaQuantidade =
+                linha.passoQuantidade(QString::number(ArredondaInteiro(l.quantidade), 'f', 0), codFat);
+            if (!recusaQuantidade.isEmpty()) {
+                r.deixadas.append({l.codigo, l.descricao, recusaQuantidade});
                 continue;
             }
-            const double quantidade = q.texto.toDouble();
-            const PartesPreco partes = CalculaPreco(preco.preco, quantidade, codFat, preco.nf, preco.os);
-            const RecusaAdicao recusa =
-                VerificaAdicao(*produto, preco, partes.vlrLiq, preco.descontoAVista,
-                               PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0, [] { return false; });
+            const RecusaAdicao recusa = linha.verifica(PedidoLocal::LinhaDoProduto(linhas, produto->produto) >= 0,
+                                                       linha.preco().descontoAVista, [] { return false; });
             // A product the old order held twice goes in once, without a word.
             if (recusa == RecusaAdicao::JaAdicionado)
                 continue;
@@ -125,8 +123,7 @@ ResultadoRepeticao RepetePedido(Compartilhados& compartilhados, int codigoID, co
                 r.deixadas.append({l.codigo, l.descricao, motivoRecusa(recusa)});
                 continue;
             }
-            PedidoLocal::AcrescentaLinha(linhas, MontaLinhaNova(novo->codigoID, novo->codigoIDSrv, *produto, preco,
-                                                                quantidade, codFat));
+            PedidoLocal::AcrescentaLinha(linhas, linha.linhaNova(novo->codigoID, novo->codigoIDSrv, codFat));
         }
     } catch (const fb::ErroBanco& e) {
         mensagens.erro(QStringLiteral("Ocorreu um erro ao gravar o pedido: ") + e.texto());

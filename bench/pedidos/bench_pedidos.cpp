@@ -79,7 +79,7 @@ int roda()
 
     const QString quingentesimo = codigos[499];
     auto tiraQuingentesimo = [&] {
-        const int linha = PedidoLocal::LinhaDoProduto(*tela->cdGrid1(), tela->produtoAtual ? tela->produtoAtual->produto : -1);
+        const int linha = PedidoLocal::LinhaDoProduto(*tela->cdGrid1(), tela->digitacao().produto() ? tela->digitacao().produto()->produto : -1);
         if (linha >= 0) {
             tela->cdGrid1()->exclui(linha);
             tela->GravaPedido();
