@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -22,9 +21,6 @@
 namespace {
 
 const QString Suporte = QStringLiteral("Entre em contato com o nosso suporte");
-// Lines per EXECUTE BLOCK: about 57 KB of text, below Firebird 3's 64 KB per statement, and a
-// parameter message of about 24 KB, below its 64 KB.
-constexpr int LinhasPorBloco = 64;
 
 // One failure of a server step, carrying the message that names it.
 struct FalhaEtapa
@@ -63,79 +59,140 @@ Linha leLinha(const fb::Comando& q)
     return linha;
 }
 
-// CADITE_REP's columns in the order of its insert, with the type each value travels in. The
+// CADITE_REP's columns in the order of its insert, with the kind of value each takes. The
 // order's own values (the same on every line) travel once per block; the rest once per line.
+enum class TipoValor { Texto, Real, Inteiro };
 struct ColunaItem
 {
     const char* nome;
-    const char* tipo;
+    TipoValor tipo;
     bool doPedido;
 };
+constexpr TipoValor T = TipoValor::Texto, R = TipoValor::Real, I = TipoValor::Inteiro;
 const ColunaItem colunasItem[] = {
-    {"IT_NUMPED", "VARCHAR(40)", true}, {"IT_DESPED", "INTEGER", true}, {"IT_CODPRO", "VARCHAR(40)", false},
-    {"IT_DESC01", "DOUBLE PRECISION", false}, {"IT_DESC02", "DOUBLE PRECISION", false},
-    {"IT_DESC03", "DOUBLE PRECISION", false}, {"IT_DESC04", "DOUBLE PRECISION", false},
-    {"IT_DESC05", "DOUBLE PRECISION", false}, {"IT_DESC06", "DOUBLE PRECISION", false},
-    {"IT_DESC07", "DOUBLE PRECISION", false}, {"IT_DESC08", "DOUBLE PRECISION", false},
-    {"IT_DESC09", "DOUBLE PRECISION", false}, {"IT_DESC10", "DOUBLE PRECISION", false},
-    {"IT_DESC11", "DOUBLE PRECISION", false}, {"IT_DESC12", "DOUBLE PRECISION", false},
-    {"IT_DESC13", "DOUBLE PRECISION", false}, {"IT_DESC17", "DOUBLE PRECISION", false},
-    {"IT_QTDPED", "DOUBLE PRECISION", false}, {"IT_PREUNI", "DOUBLE PRECISION", false},
-    {"PEDIDO", "BIGINT", true}, {"PEDIDO_ITEM", "BIGINT", false}, {"IT_QTDNF", "DOUBLE PRECISION", false},
-    {"IT_QTDOS", "DOUBLE PRECISION", false}, {"IT_VLRLIQ", "DOUBLE PRECISION", false},
-    {"IT_VLRNF", "DOUBLE PRECISION", false}, {"IT_VLROS", "DOUBLE PRECISION", false},
-    {"PEDIDO_REP", "BIGINT", true}, {"PEDIDO_ITEM_REP", "BIGINT", false}, {"REPRESENTANTE", "BIGINT", true},
+    {"IT_NUMPED", T, true}, {"IT_DESPED", I, true}, {"IT_CODPRO", T, false}, {"IT_DESC01", R, false},
+    {"IT_DESC02", R, false}, {"IT_DESC03", R, false}, {"IT_DESC04", R, false}, {"IT_DESC05", R, false},
+    {"IT_DESC06", R, false}, {"IT_DESC07", R, false}, {"IT_DESC08", R, false}, {"IT_DESC09", R, false},
+    {"IT_DESC10", R, false}, {"IT_DESC11", R, false}, {"IT_DESC12", R, false}, {"IT_DESC13", R, false},
+    {"IT_DESC17", R, false}, {"IT_QTDPED", R, false}, {"IT_PREUNI", R, false}, {"PEDIDO", I, true},
+    {"PEDIDO_ITEM", I, false}, {"IT_QTDNF", R, false}, {"IT_QTDOS", R, false}, {"IT_VLRLIQ", R, false},
+    {"IT_VLRNF", R, false}, {"IT_VLROS", R, false}, {"PEDIDO_REP", I, true}, {"PEDIDO_ITEM_REP", I, false},
+    {"REPRESENTANTE", I, true},
 };
+constexpr int quantidadeColunas = int(std::size(colunasItem));
+// Firebird 3 takes at most 64 KB of statement text and of parameter message; a line costs about
+// 600 characters of text and 400 bytes of message.
+constexpr int LimiteTexto = 64000;
+constexpr int LinhasPorBloco = 128;
 
-// The name a value travels under: "P<column>" for the order's, "L<line>_<column>" for a line's.
+// The declared type: FLOAT(53) is DOUBLE PRECISION in fewer characters, and a text takes its
+// column's own type, so its character set is the column's.
+QString declaracao(const ColunaItem& coluna)
+{
+    switch (coluna.tipo) {
+    case TipoValor::Texto:
+        return QStringLiteral("TYPE OF COLUMN CADITE_REP.") + QLatin1String(coluna.nome);
+    case TipoValor::Real:
+        return QStringLiteral("FLOAT(53)");
+    case TipoValor::Inteiro:
+        break;
+    }
+    return QStringLiteral("BIGINT");
+}
+
+// The name a value travels under: "P<column>" for the order's, "L<n>" for a line's, short since
+// each line repeats its names twice in the text.
 QString nomeValor(int linha, int coluna)
 {
-    return colunasItem[coluna].doPedido ? QStringLiteral("P%1").arg(coluna) : QStringLiteral("L%1_%2").arg(linha).arg(coluna);
+    if (colunasItem[coluna].doPedido)
+        return QStringLiteral("P%1").arg(coluna);
+    return QStringLiteral("L%1").arg(linha * quantidadeColunas + coluna);
 }
 
 // A line whose PEDIDO_ITEM is null is a spare call of the last block and inserts nothing.
 int colunaDaLinha()
 {
-    for (int col = 0; col < int(std::size(colunasItem)); ++col) {
+    for (int col = 0; col < quantidadeColunas; ++col) {
         if (QLatin1String(colunasItem[col].nome) == QLatin1String("PEDIDO_ITEM"))
             return col;
     }
     return -1;
 }
 
-// One EXECUTE BLOCK inserting up to `linhas` lines in a single round trip. Each line is one call
-// of a local procedure holding the insert, so the column list is written once and a line costs
-// only its values: the text stays under Firebird 3's 64 KB per statement. Names inside the block
-// are quoted so they are not taken for statement parameters.
-QString blocoDeItens(int linhas)
+// One EXECUTE BLOCK inserting up to `linhas` lines in a single round trip, with the types of its
+// parameters described here (`formasTexto`: how each text column travels), so preparing it asks
+// the server for no description of its thousands of parameters. Each line is one call of a local
+// procedure holding the insert, so the column list is written once and a line costs only its
+// values.
+struct BlocoItens
 {
+    QString sql;
+    std::vector<fb::FormaParametro> formas;
+};
+
+BlocoItens blocoDeItens(int linhas, const QHash<QString, fb::FormaParametro>& formasTexto)
+{
+    BlocoItens bloco;
+    const auto forma = [&](const ColunaItem& coluna) {
+        switch (coluna.tipo) {
+        case TipoValor::Texto:
+            return formasTexto.value(QLatin1String(coluna.nome));
+        case TipoValor::Real:
+            return fb::FormaParametro::real();
+        case TipoValor::Inteiro:
+            break;
+        }
+        return fb::FormaParametro::inteiro();
+    };
     QStringList entrada;
     QStringList argumentos;
     QStringList colunas;
     QStringList valores;
-    constexpr int quantidade = int(std::size(colunasItem));
-    for (int col = 0; col < quantidade; ++col) {
-        if (colunasItem[col].doPedido)
-            entrada << QStringLiteral("P%1 %2=:P%1").arg(col).arg(QLatin1String(colunasItem[col].tipo));
-        argumentos << QStringLiteral("A%1 %2").arg(col).arg(QLatin1String(colunasItem[col].tipo));
-        colunas << QLatin1String(colunasItem[col].nome);
+    for (int col = 0; col < quantidadeColunas; ++col) {
+        const ColunaItem& coluna = colunasItem[col];
+        if (coluna.doPedido) {
+            entrada << QStringLiteral("P%1 %2=:P%1").arg(col).arg(declaracao(coluna));
+            bloco.formas.push_back(forma(coluna));
+        }
+        argumentos << QStringLiteral("A%1 %2").arg(col).arg(declaracao(coluna));
+        colunas << QLatin1String(coluna.nome);
         valores << QStringLiteral(":\"A%1\"").arg(col);
     }
     QStringList chamadas;
     for (int l = 0; l < linhas; ++l) {
         QStringList deLinha;
-        for (int col = 0; col < quantidade; ++col) {
+        for (int col = 0; col < quantidadeColunas; ++col) {
             const QString nome = nomeValor(l, col);
-            if (!colunasItem[col].doPedido)
-                entrada << nome + QLatin1Char(' ') + QLatin1String(colunasItem[col].tipo) + QStringLiteral("=:") + nome;
-            deLinha << QStringLiteral(":\"") + nome + QLatin1Char('"');
+            if (!colunasItem[col].doPedido) {
+                entrada << nome + QLatin1Char(' ') + declaracao(colunasItem[col]) + QStringLiteral("=:") + nome;
+                bloco.formas.push_back(forma(colunasItem[col]));
+            }
+            deLinha << nome;
         }
         chamadas << QStringLiteral("EXECUTE PROCEDURE I(") + deLinha.join(QLatin1Char(',')) + QStringLiteral(");");
     }
-    return QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
-           + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN IF (:\"A%1\" IS NOT NULL) THEN INSERT INTO CADITE_REP(").arg(colunaDaLinha())
-           + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
-           + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
+    bloco.sql = QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
+                + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN IF (:\"A%1\" IS NOT NULL) THEN INSERT INTO CADITE_REP(").arg(colunaDaLinha())
+                + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
+                + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
+    return bloco;
+}
+
+// The text as the server gets it: every ":name" a one-character marker.
+qsizetype tamanhoEnviado(const BlocoItens& bloco)
+{
+    return fb::converteParametrosNomeados(bloco.sql).sql.size();
+}
+
+// Lines per block for an order of `total` lines: as few blocks as the limits allow, the lines
+// spread evenly so the last block wastes the fewest spare calls.
+int linhasPorBloco(int total, const QHash<QString, fb::FormaParametro>& formasTexto)
+{
+    int cabem = LinhasPorBloco;
+    while (cabem > 1 && tamanhoEnviado(blocoDeItens(cabem, formasTexto)) > LimiteTexto)
+        cabem -= 8;
+    const int blocos = (total + cabem - 1) / cabem;
+    return (total + blocos - 1) / blocos;
 }
 
 // The values of one line, by column, in the insert's order.
@@ -205,6 +262,7 @@ private:
     Linha pedido_;
     Linha pagamento_;
     std::vector<Linha> itens_;
+    QHash<QString, fb::FormaParametro> formasTexto_; // of CADITE_REP's text columns
     QDateTime dataServidor_;
 };
 
@@ -388,7 +446,8 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(','))
                 + QStringLiteral(")RETURNS(ETAPA INTEGER, ERRO SMALLINT, RAZAO TYPE OF COLUMN CADCLI.CL_RAZAO, DATA TIMESTAMP,"
                                  " NUMERO_DUPLICADO TYPE OF COLUMN CADPED_REP.PD_NUMPED,"
-                                 " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO)AS\n"
+                                 " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO,"
+                                 " IT_NUMPED TYPE OF COLUMN CADITE_REP.IT_NUMPED, IT_CODPRO TYPE OF COLUMN CADITE_REP.IT_CODPRO)AS\n"
                                  "DECLARE ACHOU SMALLINT = 0;\n"
                                  "DECLARE VERSAO TYPE OF COLUMN CONTROLE.CT_VERSAO_CLI;\n"
                                  "DECLARE ENVIADO TIMESTAMP;\n"
@@ -479,6 +538,9 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     r.data = q.campo(QStringLiteral("DATA")).nulo() ? QDateTime() : q.campo(QStringLiteral("DATA")).dataHora();
     r.numeroDuplicado = q.campo(QStringLiteral("NUMERO_DUPLICADO")).inteiro();
     r.razaoDuplicado = q.campo(QStringLiteral("RAZAO_DUPLICADO")).texto();
+    // Never set: they describe how the lines' texts travel to their columns.
+    for (const char* coluna : {"IT_NUMPED", "IT_CODPRO"})
+        formasTexto_.insert(QLatin1String(coluna), q.formaCampo(QLatin1String(coluna)));
     q.fecha();
     q.limpa();
     return r;
@@ -525,15 +587,15 @@ void Envio::insereItens()
 {
     if (itens_.empty())
         return;
-    // One block size for the whole order, so the server compiles one statement: the order's
-    // size rounded up to a power of two, at most LinhasPorBloco.
-    const int linhas = int(std::min<std::size_t>(LinhasPorBloco, std::bit_ceil(itens_.size())));
-    fb::Comando bloco(c_.dbServer, blocoDeItens(linhas));
+    const int linhas = linhasPorBloco(int(itens_.size()), formasTexto_);
+    const BlocoItens texto = blocoDeItens(linhas, formasTexto_);
+    fb::Comando bloco(c_.dbServer, texto.sql);
+    bloco.descreveParametros(texto.formas);
     for (std::size_t inicio = 0; inicio < itens_.size(); inicio += std::size_t(linhas)) {
         for (int l = 0; l < linhas; ++l) {
             const std::size_t n = inicio + std::size_t(l);
             const QList<QVariant> valores = n < itens_.size() ? valoresItem(itens_[n], pedido_) : QList<QVariant>();
-            for (int col = 0; col < int(std::size(colunasItem)); ++col) {
+            for (int col = 0; col < quantidadeColunas; ++col) {
                 if (l == 0 || !colunasItem[col].doPedido)
                     bloco.parametro(nomeValor(l, col), valores.value(col));
             }

@@ -17,6 +17,8 @@ namespace {
 constexpr unsigned CS_OCTETS = 1;
 constexpr unsigned CS_UTF8 = 4;
 constexpr unsigned BLOB_TEXTO = 1;
+// Up to this many bytes a blob parameter's value goes inside the message (see formaPara).
+constexpr qsizetype BlobNaMensagem = 8192;
 
 template <typename T>
 T le(const unsigned char* p)
@@ -65,6 +67,12 @@ FormaParametro formaPara(const QVariant& v, const FormaParametro& original, Conj
     if (!v.isValid() || v.isNull())
         return original;
     if (tipoOriginal == SQL_BLOB && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)) {
+        // A short value travels in the message and the engine makes the blob: on a server a blob
+        // written apart costs two round trips of its own.
+        const bool bytes = v.typeId() == QMetaType::QByteArray;
+        const qsizetype n = bytes ? v.toByteArray().size() : codifica(conjunto, v.toString()).size();
+        if (n <= BlobNaMensagem && !(bytes && original.subTipo == BLOB_TEXTO))
+            return {SQL_VARYING, 0, unsigned(qMax<qsizetype>(n, 1)), 0, bytes ? CS_OCTETS : idNoMotor(conjunto)};
         const unsigned charSet = conjuntoPorId(original.charSet) ? original.charSet : idNoMotor(conjunto);
         return {SQL_BLOB, original.subTipo, sizeof(ISC_QUAD), 0, charSet};
     }
@@ -133,6 +141,11 @@ IMessageMetadata* pedeEmUtf8(ThrowStatusWrapper& s, IMessageMetadata* descrita)
 }
 
 } // namespace
+
+// ---- FormaParametro ----
+
+FormaParametro FormaParametro::real() { return {SQL_DOUBLE, 0, sizeof(double)}; }
+FormaParametro FormaParametro::inteiro() { return {SQL_INT64, 0, sizeof(ISC_INT64)}; }
 
 // ---- Campo ----
 
@@ -222,6 +235,7 @@ void Comando::defineSql(const QString& sql)
     sql_ = sql;
     posicional_ = converteParametrosNomeados(sql);
     valores_.clear();
+    formasDadas_.reset();
 }
 
 void Comando::defineSqlLiteral(const QString& sql)
@@ -242,6 +256,12 @@ void Comando::adiciona(const QString& linha)
 void Comando::parametro(const QString& nome, const QVariant& valor)
 {
     valores_.insert(nome.isUpper() ? nome : nome.toUpper(), valor);
+}
+
+void Comando::descreveParametros(std::vector<FormaParametro> formas)
+{
+    liberaPreparo();
+    formasDadas_ = std::move(formas);
 }
 
 void Comando::liberaPreparo()
@@ -325,18 +345,27 @@ void Comando::prepara(Transacao& transacao)
     ITransaction* tra = transacaoDoComando(transacao);
     const ConjuntoCaracteres conjunto = conexao_.conjuntoDosComandos();
     const QByteArray texto = codifica(conjunto, posicional_.sql);
+    if (formasDadas_ && formasDadas_->size() != size_t(posicional_.nomes.size()))
+        throw ErroBanco(QStringLiteral("Descrição de %1 parâmetros para %2 marcadores.")
+                            .arg(formasDadas_->size()).arg(posicional_.nomes.size()));
     chama([&](ThrowStatusWrapper& s) {
-        comando_ = anexo->prepare(&s, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        const unsigned pedido = formasDadas_ ? IStatement::PREPARE_PREFETCH_METADATA & ~IStatement::PREPARE_PREFETCH_INPUT_PARAMETERS
+                                             : IStatement::PREPARE_PREFETCH_METADATA;
+        comando_ = anexo->prepare(&s, tra, 0, texto.constData(), 3, pedido);
         geracaoPreparada_ = conexao_.geracao();
         const unsigned tipo = comando_->getType(&s);
         ehSelect_ = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
-        metaEntradaOriginal_ = comando_->getInputMetadata(&s);
-        const unsigned parametros = metaEntradaOriginal_->getCount(&s);
-        for (unsigned i = 0; i < parametros; ++i)
-            formasOriginais_.push_back({metaEntradaOriginal_->getType(&s, i) & ~1u,
-                                        unsigned(metaEntradaOriginal_->getSubType(&s, i)),
-                                        metaEntradaOriginal_->getLength(&s, i), metaEntradaOriginal_->getScale(&s, i),
-                                        metaEntradaOriginal_->getCharSet(&s, i)});
+        if (formasDadas_) {
+            formasOriginais_ = *formasDadas_;
+        } else {
+            metaEntradaOriginal_ = comando_->getInputMetadata(&s);
+            const unsigned parametros = metaEntradaOriginal_->getCount(&s);
+            for (unsigned i = 0; i < parametros; ++i)
+                formasOriginais_.push_back({metaEntradaOriginal_->getType(&s, i) & ~1u,
+                                            unsigned(metaEntradaOriginal_->getSubType(&s, i)),
+                                            metaEntradaOriginal_->getLength(&s, i), metaEntradaOriginal_->getScale(&s, i),
+                                            metaEntradaOriginal_->getCharSet(&s, i)});
+        }
         metaSaida_ = comando_->getOutputMetadata(&s);
         metaSaida_ = pedeEmUtf8(s, metaSaida_);
         saida_.assign(metaSaida_->getMessageLength(&s), 0);
@@ -378,7 +407,8 @@ void Comando::montaEntrada(Transacao& transacao)
         }
         // A loop of rows keeps one layout, so the message is built once.
         if (!metaEntrada_ || formas != formasEntrada_) {
-            IMetadataBuilder* construtor = metaEntradaOriginal_->getBuilder(&s);
+            IMetadataBuilder* construtor = metaEntradaOriginal_ ? metaEntradaOriginal_->getBuilder(&s)
+                                                                : mestre()->getMetadataBuilder(&s, unsigned(n));
             for (int i = 0; i < n; ++i) {
                 const FormaParametro& f = formas[size_t(i)];
                 const unsigned u = unsigned(i);
@@ -563,6 +593,14 @@ Campo Comando::campo(const QString& nome) const
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(nome));
     return Campo(*this, i);
+}
+
+FormaParametro Comando::formaCampo(const QString& nome) const
+{
+    const auto it = indiceCampos_.constFind(nome.toUpper());
+    if (it == indiceCampos_.constEnd())
+        throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return formasSaida_.at(size_t(it.value()));
 }
 
 // Texts in UTF8 and WIN1252 go as they are described; text declared in NONE (and text bound to

@@ -37,6 +37,9 @@ struct FormaParametro
     int escala = 0;
     unsigned charSet = 0;
 
+    static FormaParametro real();    // DOUBLE PRECISION
+    static FormaParametro inteiro(); // BIGINT
+
     bool operator==(const FormaParametro&) const = default;
 };
 
@@ -93,6 +96,12 @@ public:
     void parametro(const QString& nome, const QVariant& valor);
     void limpaParametros() { valores_.clear(); }
 
+    // The parameters' types given here, one per marker in order, instead of asked of the server:
+    // on a distant server the description of a statement with many parameters costs round trips
+    // of its own. The engine converts each value to the type the statement declares. Kept until
+    // the text changes.
+    void descreveParametros(std::vector<FormaParametro> formas);
+
     // Runs a statement without a result set (a RETURNING row can then be read with campo()).
     void executa(Transacao& transacao);
     // Opens a select and stands on its first row.
@@ -106,6 +115,9 @@ public:
     Campo campo(int indice) const { return Campo(*this, indice); }
     int quantidadeCampos() const { return int(nomesCampos_.size()); }
     QString nomeCampo(int indice) const { return nomesCampos_.value(indice); }
+    // How a column of the result travels: a text column's set and room, to describe a parameter
+    // of the same column (see descreveParametros).
+    FormaParametro formaCampo(const QString& nome) const;
 
     // Rows the last executa() changed. Asked of the engine only here, since on a server it is a
     // round trip of its own that most statements never need.
@@ -137,6 +149,7 @@ private:
     Firebird::IStatement* comando_ = nullptr;
     Firebird::IMessageMetadata* metaEntradaOriginal_ = nullptr;
     Firebird::IMessageMetadata* metaEntrada_ = nullptr;
+    std::optional<std::vector<FormaParametro>> formasDadas_; // given by descreveParametros
     std::vector<FormaParametro> formasOriginais_; // as the statement describes its parameters
     std::vector<FormaParametro> formasEntrada_;   // the layout of metaEntrada_
     std::vector<PosicaoMensagem> posicoesEntrada_;

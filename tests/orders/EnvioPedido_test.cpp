@@ -320,9 +320,9 @@ protected:
     int linhas() const override { return 500; }
 };
 
-// Through a relay that counts what the client sends: a line-by-line upload would send at least
-// one request per line. The relay counts reads, and a large block may arrive in more than one
-// on a loaded machine, so the bound leaves room above the 28 usually seen.
+// Through a relay that counts the client's round trips: a line-by-line upload would make at least
+// one per line, and a server asked to describe the lines' thousands of parameters answers in
+// several before the first line is written.
 TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
 {
     ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
@@ -330,11 +330,16 @@ TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
         pedidoTeste::viaPorta(servidor.localizacao(), proxy.porta());
     c.dbServer.defineBanco(Globais::atual().BancoServidor);
     c.dbServer.abre();
+    // As the order screen sends a new order: the price check, with round trips of its own, is not
+    // part of the upload.
+    EntradaEnvioPedido entrada = pedidoTeste::entrada();
+    entrada.variante = EntradaEnvioPedido::Variante::Digitacao;
+    entrada.clienteTela = 5;
     MensagensTeste m;
-    m.respondePergunta(true);
-    const int antes = proxy.pedacosDosClientes();
-    EXPECT_EQ(envia(m).situacao, Situacao::Enviado);
-    EXPECT_LE(proxy.pedacosDosClientes() - antes, 60);
+    const int antes = proxy.idasDosClientes();
+    EXPECT_EQ(EnvioPedido(c, m).envia(entrada).situacao, Situacao::Enviado);
+    EXPECT_EQ(m.textos(), QStringList{Sucesso});
+    EXPECT_LE(proxy.idasDosClientes() - antes, 12);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }

@@ -67,6 +67,10 @@ public:
     // so this bounds how many a piece of work needed.
     int pedacosDosClientes() const { return pedacosDosClientes_; }
 
+    // Times a client spoke after its server had answered: the round trips a piece of work needed,
+    // however many pieces a large request arrives in.
+    int idasDosClientes() const { return idasDosClientes_; }
+
 private:
     using Relogio = std::chrono::steady_clock;
 
@@ -82,6 +86,7 @@ private:
         int servidor = -1;
         std::deque<Pedaco> paraServidor;
         std::deque<Pedaco> paraCliente;
+        bool respondido = true; // the server spoke since the client last did
     };
 
     static sockaddr_in loopback(int porta)
@@ -121,9 +126,14 @@ private:
                     fecha(par);
                     continue;
                 }
-                if (doCliente)
+                if (doCliente) {
                     ++pedacosDosClientes_;
-                else if (perdeRespostas_)
+                    if (std::exchange(par.respondido, false))
+                        ++idasDosClientes_;
+                } else {
+                    par.respondido = true;
+                }
+                if (!doCliente && perdeRespostas_)
                     continue;
                 (doCliente ? par.paraServidor : par.paraCliente)
                     .push_back({Relogio::now() + atraso_, std::vector<char>(buffer, buffer + lidos)});
@@ -218,5 +228,6 @@ private:
     std::atomic<bool> cortado_{false};
     std::atomic<bool> perdeRespostas_{false};
     std::atomic<int> pedacosDosClientes_{0};
+    std::atomic<int> idasDosClientes_{0};
     std::thread laco_;
 };
