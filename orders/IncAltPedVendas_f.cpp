@@ -137,7 +137,8 @@ double numeroLinha(const QVariant& v)
 } // namespace
 
 TIncAltPedVendas::TIncAltPedVendas(Compartilhados& compartilhados, ModoPedido modo, int codigoID, QWidget* parent)
-    : TelaBase(parent), c_(compartilhados), modo_(modo), pedido_(std::make_unique<PedidoLocal>(compartilhados))
+    : TelaBase(parent), c_(compartilhados), modo_(modo), pedido_(std::make_unique<PedidoLocal>(compartilhados)),
+      cadastros_(compartilhados)
 {
     setObjectName(NomeForm);
     NumeraTela(this);
@@ -499,13 +500,7 @@ void TIncAltPedVendas::montaTela()
         edEmail->setStyleSheet(t.contains(QLatin1Char('@')) ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
     });
     connect(cbFisJur, &QComboBox::currentIndexChanged, this, [this] { trocaFisJur(); });
-    connect(cbUF, &QComboBox::activated, this, [this] {
-        fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT COD_UF FROM UFS WHERE DESCRICAO = :DESCRICAO"));
-        q.parametro(QStringLiteral("DESCRICAO"), cbUF->currentText());
-        q.abre(c_.transacaoLocal());
-        edUF->setText(q.fim() ? QString() : q.campo(0).texto());
-        q.fecha();
-    });
+    connect(cbUF, &QComboBox::activated, this, [this] { edUF->setText(cadastros_.CodigoUF(cbUF->currentText())); });
     connect(cbSimilar, &QComboBox::activated, this, [this] {
         if (cbSimilar->currentText().trimmed().isEmpty())
             return;
@@ -606,43 +601,28 @@ void TIncAltPedVendas::mostraInc()
     chbEmailEnviado->hide();
     abreClienteNovo(false);
 
-    fb::Transacao& t = c_.transacaoLocal();
-    fb::Comando q(c_.dbCorvanta, QStringLiteral(
-        "SELECT c.CLIENTE, c.COD_CLIENTE, c.RAZAO, c.UF, c.Transportadora, c.ModFrete  FROM CLIENTES c"));
-    q.abre(t);
-    int transportadoraCliente = 0;
-    if (!q.fim()) {
-        Cliente = q.campo(QStringLiteral("CLIENTE")).inteiro();
-        transportadoraCliente = q.campo(QStringLiteral("TRANSPORTADORA")).inteiro();
+    const std::optional<ClientePedido> loja = cadastros_.ClienteDaLoja();
+    if (loja) {
+        Cliente = loja->cliente;
         cbCli->clear();
-        cbCli->addItem(q.campo(QStringLiteral("RAZAO")).texto());
+        cbCli->addItem(loja->razao);
         cbCli->setCurrentIndex(0);
-        cbFrete->setCurrentIndex(q.campo(QStringLiteral("MODFRETE")).inteiro() == 1 ? 0 : 1);
+        cbFrete->setCurrentIndex(loja->modFrete == 1 ? 0 : 1);
     }
-    q.fecha();
-    fb::Comando tr(c_.dbCorvanta, QStringLiteral(
-        "SELECT COD_TRANSPORTADORA, RAZAO  FROM TRANSPORTADORAS WHERE TRANSPORTADORA = :Transportadora"));
-    tr.parametro(QStringLiteral("Transportadora"), transportadoraCliente);
-    tr.abre(t);
     Transportadora = 0;
     cbTra->clear();
-    if (!tr.fim()) {
-        Transportadora = transportadoraCliente;
-        edTra->setText(tr.campo(0).texto());
-        cbTra->addItem(tr.campo(1).texto());
+    if (const auto t = cadastros_.TransportadoraPorNumero(loja ? loja->transportadora : 0)) {
+        Transportadora = t->transportadora;
+        edTra->setText(t->codigo);
+        cbTra->addItem(t->razao);
         cbTra->setCurrentIndex(0);
     }
-    tr.fecha();
-    fb::Comando rep(c_.dbCorvanta, QStringLiteral(
-        "SELECT r.REPRESENTANTE, r.COD_REPRESENTANTE, r.RAZAO  FROM REPRESENTANTES r"));
-    rep.abre(t);
     cbRep->clear();
-    if (!rep.fim()) {
-        Representante = rep.campo(0).inteiro();
-        cbRep->addItem(rep.campo(2).texto());
+    if (const auto r = cadastros_.Representante()) {
+        Representante = r->representante;
+        cbRep->addItem(r->razao);
         cbRep->setCurrentIndex(0);
     }
-    rep.fecha();
 }
 
 void TIncAltPedVendas::mostraAlt()
@@ -875,13 +855,8 @@ void TIncAltPedVendas::edCliExit()
         return;
     }
     edCli->setText(FormataCodigo(codigo, Globais::atual().MascaraCliente));
-    fb::Transacao& t = c_.transacaoLocal();
-    fb::Comando q(c_.dbCorvanta, QStringLiteral(
-        "SELECT CLIENTE, RAZAO, CONTATO, EMAIL, FONE1, TRANSPORTADORA  FROM CLIENTES WHERE COD_CLIENTE = :COD_CLIENTE"));
-    q.parametro(QStringLiteral("COD_CLIENTE"), edCli->text());
-    q.abre(t);
-    if (q.fim()) {
-        q.fecha();
+    const std::optional<ClientePedido> cliente = cadastros_.Cliente(edCli->text());
+    if (!cliente) {
         mensagens().informacao(QStringLiteral("Cliente não encontrado."));
         Cliente = 0;
         xEmailCliente.clear();
@@ -890,23 +865,16 @@ void TIncAltPedVendas::edCliExit()
         edCli->setFocus();
         return;
     }
-    Cliente = q.campo(QStringLiteral("CLIENTE")).inteiro();
-    xEmailCliente = q.campo(QStringLiteral("EMAIL")).texto();
+    Cliente = cliente->cliente;
+    xEmailCliente = cliente->email;
     cbCli->clear();
-    cbCli->addItem(q.campo(QStringLiteral("RAZAO")).texto());
+    cbCli->addItem(cliente->razao);
     cbCli->setCurrentIndex(0);
-    const int transportadora = q.campo(QStringLiteral("TRANSPORTADORA")).inteiro();
-    q.fecha();
-    if (transportadora > 0) {
-        edTra->setText(FormataCodigo(QString::number(transportadora), Globais::atual().MascaraTransportadora));
+    if (cliente->transportadora > 0) {
+        edTra->setText(FormataCodigo(QString::number(cliente->transportadora), Globais::atual().MascaraTransportadora));
         edTraExit();
     }
-    fb::Comando d(c_.dbCorvanta, QStringLiteral("SELECT COD_DOCUMENTO  FROM DOCUMENTOS WHERE CLIENTE = :Cliente"));
-    d.parametro(QStringLiteral("Cliente"), Cliente);
-    d.abre(t);
-    const bool temDocumentos = !d.fim();
-    d.fecha();
-    if (temDocumentos && ligacoesPedido().abreTitulos)
+    if (cadastros_.TemDocumentos(Cliente) && ligacoesPedido().abreTitulos)
         ligacoesPedido().abreTitulos(this, Cliente);
     const bool novo = edCli->text() == QLatin1String("000000");
     abreClienteNovo(novo);
@@ -934,13 +902,8 @@ void TIncAltPedVendas::edTraExit()
         return;
     }
     edTra->setText(FormataCodigo(codigo, Globais::atual().MascaraTransportadora));
-    fb::Comando q(c_.dbCorvanta, QStringLiteral(
-        "SELECT TRANSPORTADORA, RAZAO, CONTATO, EMAIL, FONE1  FROM TRANSPORTADORAS"
-        " WHERE COD_TRANSPORTADORA = :COD_TRANSPORTADORA"));
-    q.parametro(QStringLiteral("COD_TRANSPORTADORA"), edTra->text());
-    q.abre(c_.transacaoLocal());
-    if (q.fim()) {
-        q.fecha();
+    const std::optional<TransportadoraPedido> transportadora = cadastros_.Transportadora(edTra->text());
+    if (!transportadora) {
         mensagens().informacao(QStringLiteral("Transportadora não encontrada."));
         Transportadora = 0;
         edTra->clear();
@@ -948,11 +911,10 @@ void TIncAltPedVendas::edTraExit()
         edTra->setFocus();
         return;
     }
-    Transportadora = q.campo(0).inteiro();
+    Transportadora = transportadora->transportadora;
     cbTra->clear();
-    cbTra->addItem(q.campo(1).texto());
+    cbTra->addItem(transportadora->razao);
     cbTra->setCurrentIndex(0);
-    q.fecha();
 }
 
 void TIncAltPedVendas::abreClienteNovo(bool aberto)
@@ -991,10 +953,7 @@ void TIncAltPedVendas::preencheUFs()
     ufsCarregadas_ = true;
     cbUF->clear();
     cbUF->addItem(QStringLiteral("   "));
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS"));
-    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-        cbUF->addItem(q.campo(0).texto());
-    q.fecha();
+    cbUF->addItems(cadastros_.UFs());
 }
 
 void TIncAltPedVendas::edUFExit()
@@ -1005,11 +964,7 @@ void TIncAltPedVendas::edUFExit()
         cbUF->setCurrentIndex(0);
         return;
     }
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS WHERE COD_UF = :COD_UF"));
-    q.parametro(QStringLiteral("COD_UF"), edUF->text().toUpper());
-    q.abre(c_.transacaoLocal());
-    const QString descricao = q.fim() ? QString() : q.campo(0).texto();
-    q.fecha();
+    const QString descricao = cadastros_.DescricaoUF(edUF->text().toUpper());
     if (descricao.isEmpty()) {
         mensagens().informacao(QStringLiteral("UF inválido."));
         edUF->setFocus();
@@ -1331,10 +1286,7 @@ void TIncAltPedVendas::preenchePrazosAVista()
         return;
     const QString atual = cbPrazos->currentText();
     cbPrazos->clear();
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
-    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-        cbPrazos->addItem(q.campo(0).texto());
-    q.fecha();
+    cbPrazos->addItems(cadastros_.PrazosAVista());
     cbPrazos->setCurrentIndex(cbPrazos->findText(atual));
     recarregaPrazos_ = false;
 }
@@ -1347,11 +1299,7 @@ void TIncAltPedVendas::cbPrazosEscolhe()
     bool ok = false;
     const int dias = prazo.toInt(&ok);
     edPrazo[0]->setText(QString::number(ok ? dias : 0));
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCONTO_AVISTA, DESCONTO FROM DESCONTOS_AVISTA WHERE PRAZO = :PRAZO"));
-    q.parametro(QStringLiteral("PRAZO"), prazo);
-    q.abre(c_.transacaoLocal());
-    xDesconto = q.fim() ? 0 : q.campo(1).real();
-    q.fecha();
+    xDesconto = cadastros_.DescontoAVista(prazo);
     lbDesconto->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xDesconto, 'f', 2) +
                         QStringLiteral("% Desconto"));
     lbDesconto->show();
@@ -1559,14 +1507,7 @@ void TIncAltPedVendas::Ativar()
 {
     if (!mensagens().pergunta(QStringLiteral("Confirma alteração do Status 'Cancelado' p/ 'Liberado'")))
         return;
-    fb::Transacao t(c_.dbCorvanta);
-    fb::TransacaoGuarda guarda(t);
-    fb::Comando q(c_.dbCorvanta, QStringLiteral(
-        "UPDATE PEDIDOS SET MOTIVO_CANCEL = NULL, USUARIO_CAN = NULL, CANCELADO = NULL, STATUS = 'Liberado'"
-        " WHERE PEDIDO = :PEDIDO"));
-    q.parametro(QStringLiteral("PEDIDO"), CodigoID);
-    q.executa(t);
-    guarda.confirma();
+    cadastros_.Libera(CodigoID);
     status_ = QStringLiteral("Liberado");
     lb3dStatus->setText(status_);
     mensagens().informacao(QStringLiteral("Operação executada com sucesso!"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/PedidoEmDigitacao.h"
+#include "orders/CadastrosPedido.h"
 #include "orders/DigitacaoLinha.h"
 #include "orders/PedidoLocal.h"
 #include "ui/TelaBase.h"
@@ -228,6 +229,7 @@ private:
     Compartilhados& c_;
     ModoPedido modo_;
     std::unique_ptr<PedidoLocal> pedido_;
+    CadastrosPedido cadastros_;
     DigitacaoLinha digitacao_;
     ConjuntoDados* linhas_;
     ModeloConjunto* modelo_;
