@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One round of the load run: N shop processes started at once, each signing in and saving its
+// orders; once all are ready they are told to send together. A shop killed as planned is
+// started again to finish. Bounded in time: a round that outlives its limit is a failure.
+struct ParametrosRodada
+{
+    int primeiraLoja = 1;
+    int lojas = 1;
+    int pedidos = 4; // per shop
+    int atrasoMs = 20;
+    QString pasta;    // holds one folder per shop
+    QString servidor; // the distributor's database file on the server
+    int limiteSegundos = 900;
+};
+
+struct FigurasRodada
+{
+    std::vector<double> acessosMs;
+    std::vector<double> enviosMs;
+    double segundosAcesso = 0; // from the start until every shop has signed in and saved its orders
+    double segundosEnvio = 0;  // from "vai" until every shop has ended
+    double cpuServidorAcesso = 0; // seconds of CPU of the server process in each phase
+    double cpuServidorEnvio = 0;
+    int repetidos = 0;
+    int quedas = 0;
+    QStringList falhas;
+};
+
+FigurasRodada rodaRodada(const ParametrosRodada& parametros);
+
+// The folder of a shop inside the round's.
+QString pastaDaLoja(const QString& pastaRodada, int loja);
