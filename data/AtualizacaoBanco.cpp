@@ -55,4 +55,29 @@ void AplicaAtualizacoes(fb::Comando& q)
     // FTP servers seen to offer TLS, which is required of them from then on.
     tenta(q, t, {"CREATE TABLE SERVIDORES_TLS (", "    HOST   VARCHAR(253) NOT NULL,", "    PORTA  INTEGER NOT NULL,",
                  "    DESDE  TIMESTAMP,", "    CONSTRAINT PK_SERVIDORES_TLS PRIMARY KEY (HOST, PORTA))"});
+    // What tells the product search's index that the catalogue changed under it.
+    tenta(q, t, {"CREATE TABLE CATALOGO_VERSOES (", "    VERSAO  BIGINT NOT NULL,",
+                 "    CONSTRAINT PK_CATALOGO_VERSOES PRIMARY KEY (VERSAO))"});
+    tenta(q, t, {"CREATE GENERATOR GEN_CATALOGO_VERSOES"});
+    tenta(q, t, {"CREATE TRIGGER PRODUTOS_VERSAO_CATALOGO FOR PRODUTOS",
+                 "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10",
+                 "AS",
+                 "DECLARE VARIABLE VERSAO BIGINT;",
+                 "BEGIN",
+                 "  IF (UPDATING) THEN",
+                 "    IF (NEW.PRODUTO IS NOT DISTINCT FROM OLD.PRODUTO",
+                 "        AND NEW.COD_PRODUTO IS NOT DISTINCT FROM OLD.COD_PRODUTO",
+                 "        AND NEW.DESCRICAO IS NOT DISTINCT FROM OLD.DESCRICAO",
+                 "        AND NEW.DESCRICAO2 IS NOT DISTINCT FROM OLD.DESCRICAO2",
+                 "        AND NEW.APLICACAO IS NOT DISTINCT FROM OLD.APLICACAO",
+                 "        AND NEW.INFOCOMPLEMENTAR IS NOT DISTINCT FROM OLD.INFOCOMPLEMENTAR) THEN",
+                 "      EXIT;",
+                 "  VERSAO = RDB$GET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO');",
+                 "  IF (VERSAO IS NULL OR NOT EXISTS(SELECT 1 FROM CATALOGO_VERSOES WHERE VERSAO = :VERSAO)) THEN",
+                 "  BEGIN",
+                 "    VERSAO = NEXT VALUE FOR GEN_CATALOGO_VERSOES;",
+                 "    INSERT INTO CATALOGO_VERSOES (VERSAO) VALUES (:VERSAO);",
+                 "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO', :VERSAO);",
+                 "  END",
+                 "END"});
 }

@@ -14,7 +14,9 @@ FOLDER = pathlib.Path(__file__).resolve().parent
 # Columns that the upgrades add to an older installation.
 ADDED_COLUMNS = ("MSG_VENDAS_TMP", "ESTCON", "MODFRETE", "TABELA", "PD_NUMNF", "PD_VLRNF")
 # Tables that the upgrades create.
-ADDED_TABLES = ("IMAGENS", "ARQUIVOS_IMG", "ENVIOS_PENDENTES")
+ADDED_TABLES = ("IMAGENS", "ARQUIVOS_IMG", "ENVIOS_PENDENTES", "CATALOGO_VERSOES")
+# Generators and triggers that the upgrades create, each a blank-line separated block.
+ADDED_OBJECTS = ("GEN_CATALOGO_VERSOES", "PRODUTOS_VERSAO_CATALOGO")
 
 OLD_MESSAGE_TYPE = "VARCHAR(2000)"
 OLD_MESSAGE = "Consulte nossas promoções da semana com o seu representante."
@@ -47,6 +49,15 @@ def drop_blocks(text, table):
     return "\n\n".join(kept)
 
 
+def drop_object(text, name):
+    """Removes the one blank-line separated block that creates the object."""
+    blocks = text.split("\n\n")
+    kept = [b for b in blocks if not re.search(rf"CREATE (GENERATOR|TRIGGER) {name}\b", b)]
+    if len(kept) != len(blocks) - 1:
+        sys.exit(f"make_local_old: expected one block creating {name}")
+    return "\n\n".join(kept)
+
+
 def drop_columns(text):
     lines = text.split("\n")
     kept = []
@@ -72,6 +83,8 @@ def main():
         text = replace_once(text, old, new)
     for table in ADDED_TABLES:
         text = drop_blocks(text, table)
+    for name in ADDED_OBJECTS:
+        text = drop_object(text, name)
     text = drop_columns(text)
     blob = "BLOB SUB_TYPE 0 SEGMENT SIZE 80"
     if text.count(blob) != 2:
