@@ -1,10 +1,13 @@
 #include "catalogue/ConProdutos_f.h"
 
+#include "catalogue/IndiceCatalogo.h"
+
 #include "catalogue/ColunasProdutos.h"
 #include "catalogue/DetalheProduto.h"
 #include "catalogue/ExportaCatalogo.h"
 #include "catalogue/FaixaEstoque.h"
 #include "catalogue/FotoProduto.h"
+#include "catalogue/IndiceCatalogo.h"
 #include "catalogue/ParametrosCatalogo.h"
 #include "catalogue/PedidoEmDigitacao.h"
 #include "catalogue/PrecoLiquido.h"
@@ -155,7 +158,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     DefinicaoLista definicao;
     definicao.classeTela = QStringLiteral("TConProdutos");
     definicao.colunas = ColunasGradeProdutos();
-    definicao.consulta = [this] { return MontaConsultaProdutos(filtroAtual()); };
+    definicao.consulta = [this] { return consultaDosFiltros(); };
     definicao.campoOrdem = CampoOrdemProdutos;
     definicao.campoBusca = sCampo;
     definicao.buscaSoNaGrade = true;
@@ -254,6 +257,13 @@ TConProdutos::~TConProdutos() = default;
 ConjuntoDados* TConProdutos::cdGrid1() const
 {
     return lista_->conjunto();
+}
+
+ConsultaMontada TConProdutos::consultaDosFiltros()
+{
+    // Until the catalogue's index is current (it builds off this thread) the plain statement.
+    const auto indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
+    return indice ? MontaConsultaProdutos(filtroAtual(), *indice) : MontaConsultaProdutos(filtroAtual());
 }
 
 const ConsultaMontada& TConProdutos::consultaAtual() const

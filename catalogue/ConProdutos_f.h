@@ -126,6 +126,7 @@ private:
     static void pintaEstoque(DelegadoGrade* delegado, const ModeloConjunto* modelo, const ConjuntoDados* lista);
     void leParametros();
     FiltroProdutos filtroAtual() const;
+    ConsultaMontada consultaDosFiltros();
 
     void linhaPrincipalMudou(int linha);
     void linhaSimilarMudou(int linha);

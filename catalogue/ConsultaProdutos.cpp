@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -31,6 +32,8 @@ const QStringList LinhasSimilares = {
 };
 
 constexpr int LinhaWhere = 8;
+// The engine takes no more values in one IN list.
+constexpr size_t MaximoPorLista = 1500;
 
 QString contem(const QString& valor)
 {
@@ -76,10 +79,11 @@ private:
 
 void codigoOuPalavras(Montagem& m, const QString& codigo)
 {
-    if (!codigo.contains(QLatin1Char(' '))) {
-        const QString v = codigo.trimmed();
-        if (v.isEmpty())
+    const PesquisaCodigo pesquisa = PesquisaDoCodigo(codigo);
+    if (!pesquisa.porPalavras) {
+        if (pesquisa.palavras.isEmpty())
             return;
+        const QString& v = pesquisa.palavras.first();
         const QString inicio = m.padrao(QStringLiteral("CodigoInicio"), v + QLatin1Char('%'));
         const QString p = m.padrao(QStringLiteral("Codigo"), contem(v));
         m.acrescenta(QStringLiteral(" AND ((p.COD_PRODUTO LIKE %1)").arg(inicio));
@@ -90,10 +94,8 @@ void codigoOuPalavras(Montagem& m, const QString& codigo)
         return;
     }
     // Every word, even the empty one between two spaces, must match one of the five columns.
-    QStringList palavras = (codigo + QLatin1Char(' ')).split(QLatin1Char(' '));
-    palavras.removeLast();
-    for (int i = 0; i < palavras.size(); ++i) {
-        const QString w = m.padrao(QStringLiteral("Palavra%1").arg(i + 1), contem(palavras.at(i).trimmed()));
+    for (int i = 0; i < pesquisa.palavras.size(); ++i) {
+        const QString w = m.padrao(QStringLiteral("Palavra%1").arg(i + 1), contem(pesquisa.palavras.at(i)));
         m.acrescenta(QStringLiteral(" AND ((p.COD_PRODUTO LIKE %1)   OR (p.DESCRICAO LIKE %1)   OR (p.DESCRICAO2 LIKE %1)"
                                     "   OR (p.INFOCOMPLEMENTAR LIKE %1)   OR (p.APLICACAO LIKE %1))").arg(w));
     }
@@ -143,6 +145,29 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
     if (!filtro.codProdutoFor.trimmed().isEmpty())
         m.acrescenta(QStringLiteral(" AND (p.COD_PRODUTO IN (SELECT pf.COD_PRODUTO FROM PRODUTOS_FOR pf WHERE pf.COD_PRODUTO_FOR LIKE %1))")
                          .arg(m.padrao(QStringLiteral("CodProdutoFor"), contem(filtro.codProdutoFor.trimmed()))));
+    return consulta;
+}
+
+ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice, int limite)
+{
+    ConsultaMontada consulta = MontaConsultaProdutos(filtro);
+    const std::optional<std::vector<int>> candidatos = indice.candidatos(PesquisaDoCodigo(filtro.codigo));
+    if (!candidatos || int(candidatos->size()) > limite)
+        return consulta;
+    Montagem m(consulta);
+    if (candidatos->empty()) {
+        // The key is never null: nothing is read.
+        m.acrescenta(QStringLiteral(" AND (p.PRODUTO IS NULL)"));
+        return consulta;
+    }
+    QStringList listas;
+    for (size_t inicio = 0; inicio < candidatos->size(); inicio += MaximoPorLista) {
+        QStringList chaves;
+        for (size_t i = inicio; i < std::min(candidatos->size(), inicio + MaximoPorLista); ++i)
+            chaves << m.liga(QStringLiteral("Produto%1").arg(i + 1), candidatos->at(i));
+        listas << QStringLiteral("p.PRODUTO IN (%1)").arg(chaves.join(QStringLiteral(", ")));
+    }
+    m.acrescenta(QStringLiteral(" AND (%1)").arg(listas.join(QStringLiteral(" OR "))));
     return consulta;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/IndiceProdutos.h"
 #include "data/Filtro.h"
 
 #include <QString>
@@ -23,11 +24,21 @@ struct FiltroProdutos
     static inline const QString TextoDataVazia = QStringLiteral("  /  /    ");
 };
 
+// Candidates up to which a search reads the products by their key.
+inline constexpr int LimiteCandidatosProdutos = 3000;
+
 // The browser's statement: the ten lines of the main list, every filled filter appended to the
 // WHERE line (line 9) in the browser's order, the ORDER BY line last. Typed values are bound,
 // never pasted: quotes stay plain characters, while a typed "%" or "_" keeps its LIKE meaning.
 // A launch date that is filled but not a real date matches no product.
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro);
+
+// The same statement over only the products the index finds for the code field, when they are
+// no more than `limite`: every condition stays, so the rows are exactly the statement's own,
+// read through the key instead of the whole catalogue. Above the limit, or when the field
+// restricts nothing, the statement as it is.
+ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice,
+                                      int limite = LimiteCandidatosProdutos);
 
 // The ORDER BY line every search starts with.
 QString LinhaOrdemProdutos();

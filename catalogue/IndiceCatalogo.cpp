@@ -1,0 +1,114 @@
+#include "catalogue/IndiceCatalogo.h"
+
+#include "data/fb/Comando.h"
+#include "data/fb/Transacao.h"
+
+#include <QCoreApplication>
+
+qint64 VersaoCatalogo(fb::Conexao& conexao, fb::Transacao& transacao)
+{
+    fb::Comando q(conexao, QStringLiteral("SELECT COUNT(*) FROM CATALOGO_VERSOES"));
+    q.abre(transacao);
+    const qint64 versao = q.campo(0).inteiro64();
+    q.fecha();
+    return versao;
+}
+
+std::unique_ptr<IndiceProdutos> LeIndiceProdutos(fb::Conexao& conexao, const std::atomic_bool& cancelado)
+{
+    auto indice = std::make_unique<IndiceProdutos>();
+    fb::Transacao t(conexao);
+    fb::TransacaoGuarda guarda(t);
+    fb::Comando q(conexao, QStringLiteral("SELECT PRODUTO, COD_PRODUTO, DESCRICAO, DESCRICAO2, INFOCOMPLEMENTAR, APLICACAO"
+                                          "  FROM PRODUTOS"));
+    std::vector<QByteArray> textos(4);
+    for (q.abre(t); !q.fim(); q.proximo()) {
+        if (cancelado)
+            return nullptr;
+        for (int i = 0; i < 4; ++i)
+            textos[size_t(i)] = q.campo(2 + i).texto().toUtf8();
+        indice->adiciona(q.campo(0).inteiro(), q.campo(1).texto().toUtf8(), textos);
+    }
+    q.fecha();
+    indice->conclui();
+    return indice;
+}
+
+IndiceCatalogo& IndiceCatalogo::doProcesso()
+{
+    static IndiceCatalogo unico;
+    static const bool ligado = [] {
+        // The engine is shut down after the event loop: a build must not outlive it.
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { unico.encerra(); });
+        return true;
+    }();
+    Q_UNUSED(ligado);
+    return unico;
+}
+
+IndiceCatalogo::~IndiceCatalogo()
+{
+    encerra();
+}
+
+std::shared_ptr<const IndiceProdutos> IndiceCatalogo::atual(fb::Conexao& conexao, fb::Transacao& transacao)
+{
+    const qint64 versao = VersaoCatalogo(conexao, transacao);
+    {
+        std::lock_guard trava(trava_);
+        if (indice_ && banco_ == conexao.parametros().banco && versao_ == versao)
+            return indice_;
+    }
+    prepara(conexao.parametros());
+    return nullptr;
+}
+
+void IndiceCatalogo::prepara(const fb::Conexao::Parametros& banco)
+{
+    if (construindo_.exchange(true))
+        return;
+    if (construcao_.joinable())
+        construcao_.join();
+    cancelado_ = false;
+    construcao_ = std::thread([this, banco] { constroi(banco); });
+}
+
+void IndiceCatalogo::constroi(fb::Conexao::Parametros banco)
+{
+    try {
+        fb::Conexao conexao(banco);
+        qint64 versao = 0;
+        {
+            // Read before the rows: a change committed while they are read makes the count
+            // grow past it, and the next search builds again.
+            fb::Transacao t(conexao);
+            fb::TransacaoGuarda guarda(t);
+            versao = VersaoCatalogo(conexao, t);
+        }
+        std::shared_ptr<const IndiceProdutos> indice = LeIndiceProdutos(conexao, cancelado_);
+        conexao.fecha();
+        if (indice) {
+            std::lock_guard trava(trava_);
+            indice_ = std::move(indice);
+            banco_ = banco.banco;
+            versao_ = versao;
+        }
+    } catch (const std::exception&) {
+        // No index: the browser goes on with its plain statement and asks again next search.
+    }
+    construindo_ = false;
+}
+
+void IndiceCatalogo::aguarda()
+{
+    if (construcao_.joinable())
+        construcao_.join();
+}
+
+void IndiceCatalogo::encerra()
+{
+    cancelado_ = true;
+    if (construcao_.joinable())
+        construcao_.join();
+}

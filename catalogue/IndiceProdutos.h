@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the browser's code field asks for: one word (the code from its start, the four texts
+// anywhere) or several (each anywhere in the five columns; an empty one between two spaces too).
+struct PesquisaCodigo
+{
+    bool porPalavras = false;
+    QStringList palavras; // trimmed; none when the field is blank
+};
+
+PesquisaCodigo PesquisaDoCodigo(const QString& codigo);
+
+// The words of the catalogue's searched columns held in memory, to find the products a code
+// search can match without reading the catalogue. A word that the browser sends to LIKE as
+// '%W%' has no space, so it lies inside one space-separated piece of a column: the distinct
+// pieces are searched, not the rows. Codes are kept whole, for the search from their start.
+class IndiceProdutos
+{
+public:
+    // One product: its key, code and the texts searched anywhere (DESCRICAO, DESCRICAO2,
+    // INFOCOMPLEMENTAR, APLICACAO), in UTF-8 as the database compares them.
+    void adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos);
+    // Ready for searching; nothing is added afterwards.
+    void conclui();
+
+    // The keys, ascending, of every product the search can match, and exactly those when no
+    // word holds a LIKE wildcard ("%", "_"); with one, a wider set that still holds every
+    // match. None when the search restricts nothing (a blank field, words of wildcards only).
+    std::optional<std::vector<int>> candidatos(const PesquisaCodigo& pesquisa) const;
+
+    int produtos() const { return int(chaves_.size()); }
+    // Memory held by the index, in bytes.
+    size_t tamanho() const;
+
+private:
+    // Distinct pieces of text, each with the positions of the products it came from.
+    class Vocabulario
+    {
+    public:
+        void adiciona(std::string_view peca, uint32_t produto);
+        void conclui();
+        // Moves every product holding `fragmento` inside one piece (only at a piece's start
+        // with `soInicio`) from mark `de` to mark `de + 1`.
+        void marca(std::string_view fragmento, bool soInicio, std::vector<uint8_t>& marcas, uint8_t de) const;
+        size_t tamanho() const;
+
+    private:
+        std::string textos_;                    // the pieces one after the other
+        std::vector<uint32_t> inicios_{0};      // where each piece starts in textos_, then the end
+        std::vector<uint32_t> inicioProdutos_;  // where each piece's products start in produtos_
+        std::vector<uint32_t> produtos_;        // product positions, piece by piece, ascending
+        // While adding.
+        std::unordered_map<std::string, uint32_t> numeros_;
+        std::vector<std::pair<uint32_t, uint32_t>> pares_; // piece, product
+        std::vector<uint32_t> ultimoProduto_;              // per piece, to add a product once
+    };
+
+    std::vector<int> chaves_; // product key by position
+    Vocabulario textos_;
+    Vocabulario codigos_;
+};
