@@ -33,6 +33,21 @@ LinhaGravada LeLinhaGravada(const ConjuntoDados& linhas, int linha)
     return l;
 }
 
+void EscreveLinhaGravada(ConjuntoDados& linhas, int linha, const GravacaoLinha& r)
+{
+    linhas.define(linha, QStringLiteral("PRECO"), r.preco);
+    linhas.define(linha, QStringLiteral("PRECO_LIQUIDO"), r.partes.vlrLiq);
+    linhas.define(linha, QStringLiteral("QTDE"), r.quantidade);
+    linhas.define(linha, QStringLiteral("PRECOOS"), r.partes.vlrOs);
+    linhas.define(linha, QStringLiteral("QTDEOS"), r.partes.qtdOs);
+    linhas.define(linha, QStringLiteral("PRECONF"), r.partes.vlrNf);
+    linhas.define(linha, QStringLiteral("QTDENF"), r.partes.qtdNf);
+    for (int k = 0; k < 6; ++k) {
+        linhas.define(linha, NomeColunaDesconto(ColunasDesconto::Nf[k]), r.nf[size_t(k)]);
+        linhas.define(linha, NomeColunaDesconto(ColunasDesconto::Os[k]), r.os[size_t(k)]);
+    }
+}
+
 EdicaoLinha::EdicaoLinha(const LinhaGravada& linha, RegrasEdicao regras) : linha_(linha), regras_(std::move(regras))
 {
     carregaCampos();

@@ -56,6 +56,10 @@ struct GravacaoLinha
     Descontos7 os{};
 };
 
+// A written line back into the line list, pending until the order is saved: the prices, the
+// quantities and the first six positions of both chains (the seventh stay as stored).
+void EscreveLinhaGravada(ConjuntoDados& linhas, int linha, const GravacaoLinha& gravacao);
+
 // The pricing of the order the line belongs to.
 struct RegrasEdicao
 {

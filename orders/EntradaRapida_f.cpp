@@ -4,6 +4,7 @@
 #include "data/Globais.h"
 #include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
+#include "orders/ComandosPedido.h"
 #include "orders/IncAltPedVendas_f.h"
 #include "ui/ParAtalho.h"
 
@@ -38,8 +39,7 @@ ResumoEntradaRapida AdicionaEntradaRapida(TIncAltPedVendas& pedido, const QList<
                                           Mensagens& usuario)
 {
     ResumoEntradaRapida resumo;
-    if (pedido.status() == QLatin1String("Enviado")) {
-        const QString enviado = QStringLiteral("Pedido já enviado para ") + Globais::atual().EmpresaNome;
+    if (const QString enviado = RecusaLinhas(pedido.status(), Globais::atual().EmpresaNome); !enviado.isEmpty()) {
         for (const LinhaEntrada& l : linhas)
             resumo.linhas.append({l, false, {}, l.erro.isEmpty() ? enviado : l.erro});
         return resumo;

@@ -174,19 +174,7 @@ bool TIncAltPedVendasPrecos::GravaItem()
         }
         return false;
     }
-    ConjuntoDados& l = *pedido_->cdGrid1();
-    l.define(linha_, QStringLiteral("PRECO"), r.preco);
-    l.define(linha_, QStringLiteral("PRECO_LIQUIDO"), r.partes.vlrLiq);
-    l.define(linha_, QStringLiteral("QTDE"), r.quantidade);
-    l.define(linha_, QStringLiteral("PRECOOS"), r.partes.vlrOs);
-    l.define(linha_, QStringLiteral("QTDEOS"), r.partes.qtdOs);
-    l.define(linha_, QStringLiteral("PRECONF"), r.partes.vlrNf);
-    l.define(linha_, QStringLiteral("QTDENF"), r.partes.qtdNf);
-    // The seventh positions stay as stored.
-    for (int k = 0; k < 6; ++k) {
-        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Nf[k]), r.nf[size_t(k)]);
-        l.define(linha_, NomeColunaDesconto(ColunasDesconto::Os[k]), r.os[size_t(k)]);
-    }
+    EscreveLinhaGravada(*pedido_->cdGrid1(), linha_, r);
     return pedido_->GravaPedido();
 }
 

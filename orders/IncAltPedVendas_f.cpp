@@ -12,10 +12,13 @@
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/AdicaoLinha.h"
+#include "orders/ComandosPedido.h"
 #include "orders/ConferenciaPrecos.h"
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
+#include "orders/PrazosPedido.h"
+#include "orders/TotaisPedido.h"
 #include "ui/AndamentoTela.h"
 #include "ui/Globo.h"
 #include "ui/CampoCodigo.h"
@@ -662,13 +665,10 @@ void TIncAltPedVendas::mostraAlt()
         chbAVista->setChecked(true);
         chbAVistaClick();
         xDesconto = cab.descontoAVista;
-        lbDesconto->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xDesconto, 'f', 2) +
-                            QStringLiteral("% Desconto"));
+        lbDesconto->setText(TextoDescontoAVista(xDesconto));
         lbDesconto->show();
         cbPrazos->clear();
-        cbPrazos->addItem(cab.prazoAVista == QLatin1String("AV")
-                              ? QStringLiteral("AV")
-                              : QStringLiteral("%1").arg(g->pagamento.prazos[0], 3, 10, QLatin1Char('0')));
+        cbPrazos->addItem(PrazoAVistaGravado(cab.prazoAVista, g->pagamento.prazos[0]));
         cbPrazos->setCurrentIndex(0);
     }
     xTagAVISTA = true;
@@ -739,10 +739,11 @@ void TIncAltPedVendas::carregaLinhas()
 
 void TIncAltPedVendas::atualizaTotais()
 {
-    lbQtde->setText(QString::number(Item));
-    DBText1->setText(FormataValor(linhas_->soma(QStringLiteral("TOTAL")), Formato::Dinheiro));
-    DBText4->setText(FormataValor(linhas_->soma(QStringLiteral("QTDE")), Formato::Quantidade));
-    DBText2->setText(PedidoLocal::TextoPeso(linhas_->soma(QStringLiteral("PESOGRID"))));
+    const TotaisPedido t = Totais(*linhas_);
+    lbQtde->setText(t.linhas);
+    DBText1->setText(t.total);
+    DBText4->setText(t.quantidade);
+    DBText2->setText(t.peso);
 }
 
 // ---- exit steps and the common change step ----
@@ -805,22 +806,20 @@ bool TIncAltPedVendas::dataEmissaoValida(bool avisa)
 
 void TIncAltPedVendas::CtrlSSalvar()
 {
-    const bool podeSalvar = status_ != QLatin1String("Faturado") && status_ != QLatin1String("Cancelado") &&
-        status_ != Enviado && !linhas_->vazio() && !edCodigo->text().trimmed().isEmpty() &&
-        !cbCli->currentText().trimmed().isEmpty() && !edCodFat->text().isEmpty() &&
-        !cbFrete->currentText().trimmed().isEmpty() && meEmissao->text() != QLatin1String("//");
+    const bool podeSalvar = PodeSalvar({status_, !linhas_->vazio(), edCodigo->text(), cbCli->currentText(),
+                                         edCodFat->text(), cbFrete->currentText(),
+                                         meEmissao->text() == QLatin1String("//")});
     btIncluiPedido->setEnabled(podeSalvar);
     lbCtrlS->setEnabled(podeSalvar);
 }
 
 void TIncAltPedVendas::HabilitaAdicionar()
 {
-    if (status_ == QLatin1String("Aprovado"))
+    const std::optional<bool> pode = PodeAdicionar(status_, edProInicial->text(), edCodFat->text(), aeQtde->text());
+    if (!pode)
         return;
-    const bool pode = !edProInicial->text().trimmed().isEmpty() && !edCodFat->text().trimmed().isEmpty() &&
-        aeQtde->text() > QLatin1String("0");
-    btnAdicionar->setEnabled(pode);
-    lbCtrlI->setEnabled(pode);
+    btnAdicionar->setEnabled(*pode);
+    lbCtrlI->setEnabled(*pode);
 }
 
 void TIncAltPedVendas::edCodFatExit()
@@ -1096,9 +1095,8 @@ void TIncAltPedVendas::aeQtdeExit()
 
 void TIncAltPedVendas::btnAdicionarClick()
 {
-    const QString empresa = Globais::atual().EmpresaNome;
-    if (status_ == Enviado) {
-        mensagens().informacao(QStringLiteral("Pedido já enviado para ") + empresa);
+    if (const QString recusa = RecusaLinhas(status_, Globais::atual().EmpresaNome); !recusa.isEmpty()) {
+        mensagens().informacao(recusa);
         return;
     }
     if (!digitacao_.produto())
@@ -1169,9 +1167,8 @@ void TIncAltPedVendas::adicionaProduto(const QString& codProduto, const QString&
 
 void TIncAltPedVendas::lbCtrlEClick()
 {
-    const QString empresa = Globais::atual().EmpresaNome;
-    if (status_ == Enviado) {
-        mensagens().informacao(QStringLiteral("Pedido já enviado para ") + empresa);
+    if (const QString recusa = RecusaLinhas(status_, Globais::atual().EmpresaNome); !recusa.isEmpty()) {
+        mensagens().informacao(recusa);
         return;
     }
     const int linha = dbGrid1->currentIndex().row();
@@ -1212,17 +1209,13 @@ void TIncAltPedVendas::edNParcelasChange()
         edNParcelas->setText(QStringLiteral("1"));
         edNParcelas->selectAll();
     }
-    bool ok = false;
-    const int n = edNParcelas->text().toInt(&ok);
     const bool galdren = Globais::atual().EmpresaNome == QLatin1String("GALDREN");
     for (QLineEdit* e : edPrazo) {
         e->setText(QStringLiteral("0"));
         e->hide();
         e->setEnabled(false);
     }
-    if (!ok)
-        return;
-    for (int k = 0; k < qMin(n, int(edPrazo.size())); ++k) {
+    for (int k = 0; k < PrazosMostrados(edNParcelas->text()); ++k) {
         edPrazo[k]->show();
         edPrazo[k]->setEnabled(!galdren);
     }
@@ -1296,12 +1289,9 @@ void TIncAltPedVendas::cbPrazosEscolhe()
     const QString prazo = cbPrazos->currentText().trimmed();
     edNParcelas->setText(QStringLiteral("1"));
     edNParcelasChange();
-    bool ok = false;
-    const int dias = prazo.toInt(&ok);
-    edPrazo[0]->setText(QString::number(ok ? dias : 0));
+    edPrazo[0]->setText(QString::number(DiasPrazoAVista(prazo)));
     xDesconto = cadastros_.DescontoAVista(prazo);
-    lbDesconto->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xDesconto, 'f', 2) +
-                        QStringLiteral("% Desconto"));
+    lbDesconto->setText(TextoDescontoAVista(xDesconto));
     lbDesconto->show();
     RecalculaItens();
     mudanca();
@@ -1355,15 +1345,12 @@ CabecalhoPedido TIncAltPedVendas::cabecalho() const
 
 PagamentoPedido TIncAltPedVendas::pagamento() const
 {
-    PagamentoPedido p;
-    p.tipoPgto = TipoPgto;
-    p.nParcelas = edNParcelas->text().toInt();
-    p.nParcelasOs = EdNParcelasOS->text().toInt();
+    QStringList prazos, prazosOs;
     for (int n = 0; n < PrazosPagamento; ++n) {
-        p.prazos[size_t(n)] = edPrazo[n]->text().toInt();
-        p.prazosOs[size_t(n)] = edPrazoOS[n]->text().toInt();
+        prazos << edPrazo[n]->text();
+        prazosOs << edPrazoOS[n]->text();
     }
-    return p;
+    return PagamentoDigitado(TipoPgto, edNParcelas->text(), EdNParcelasOS->text(), prazos, prazosOs);
 }
 
 bool TIncAltPedVendas::GravaPedido()
@@ -1391,10 +1378,8 @@ void TIncAltPedVendas::lbCtrlSClick()
         edCodigo->setFocus();
         return;
     }
-    if (cbCli->currentText().trimmed().isEmpty())
-        mensagens().informacao(QStringLiteral("Pedido sem Cliente"));
-    if (xClienteNovo && edRazao->text().trimmed().isEmpty())
-        mensagens().informacao(QStringLiteral("Pedido sem Razão Social"));
+    for (const QString& aviso : AvisosGravacao(cbCli->currentText(), xClienteNovo, edRazao->text()))
+        mensagens().informacao(aviso);
     const Globais& g = Globais::atual();
     const double total = linhas_->soma(QStringLiteral("TOTAL"));
     // The term picker opens for a non-cash order with a value; its choice fills the terms.
@@ -1403,11 +1388,11 @@ void TIncAltPedVendas::lbCtrlSClick()
         xPrazos = ligacoesPedido().escolhePrazos(this, total);
         chbAVista->setChecked(false);
         if (!xPrazos.trimmed().isEmpty()) {
-            const QStringList prazos = Divide(xPrazos, QLatin1Char('/'), 0);
-            edNParcelas->setText(QString::number(prazos.size()));
+            const QList<int> dias = LePrazosEscolhidos(xPrazos);
+            edNParcelas->setText(QString::number(dias.size()));
             edNParcelasChange();
-            for (int k = 0; k < qMin(int(prazos.size()), int(edPrazo.size())); ++k)
-                edPrazo[k]->setText(QString::number(prazos[k].trimmed().toInt()));
+            for (int k = 0; k < qMin(int(dias.size()), int(edPrazo.size())); ++k)
+                edPrazo[k]->setText(QString::number(dias[k]));
         }
     }
     if (!GravaPedido())
