@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,17 +12,20 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #ifndef Q_OS_WIN
 #include <locale.h>
+#include <unistd.h>
 #endif
 
-ErroDescompacta::ErroDescompacta(const QString& mensagem)
+ErroDescompacta::ErroDescompacta(const QString& mensagem, bool passageira)
     : std::runtime_error(mensagem.toStdString())
     , FMensagem(mensagem)
+    , FPassageira(passageira)
 {
 }
 
@@ -87,7 +91,12 @@ ErroDescompacta ArquivoInvalido(const QString& zip)
 
 ErroDescompacta FalhaGravacao(const QString& caminho)
 {
-    return ErroDescompacta(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+    return ErroDescompacta(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho, true);
+}
+
+ErroDescompacta FalhaPasta(const QString& pasta)
+{
+    return ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + pasta, true);
 }
 
 // The entry's path relative to the target folder, or empty when the name is
@@ -158,6 +167,10 @@ void GravaDados(archive* leitor, const QString& zip, const QString& nome, const 
     }
     if (!saida.flush())
         throw FalhaGravacao(alvo);
+#ifndef Q_OS_WIN
+    if (::fsync(saida.handle()) != 0)
+        throw FalhaGravacao(alvo);
+#endif
 }
 
 struct EntradaAceita
@@ -273,6 +286,106 @@ std::filesystem::path CaminhoNativo(const QString& caminho)
     return std::filesystem::path(caminho.toStdU16String());
 }
 
+std::function<void(int)>& ganchoInstalacao()
+{
+    static std::function<void(int)> gancho;
+    return gancho;
+}
+
+// Before each step of an install that a crash could cut short, so that a test can end the
+// process right there.
+void Passo(int& numero)
+{
+    if (ganchoInstalacao())
+        ganchoInstalacao()(numero);
+    ++numero;
+}
+
+void Renomeia(const QString& de, const QString& para)
+{
+    // rename replaces an existing file (or a link, never its target) at once.
+    std::error_code erro;
+    std::filesystem::rename(CaminhoNativo(de), CaminhoNativo(para), erro);
+    if (erro)
+        throw FalhaGravacao(para);
+}
+
+// Written whole to the disk before it is named: what the rename publishes survives a crash.
+void GravaDuravel(const QString& caminho, const QByteArray& dados)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(dados) != dados.size()
+        || !arquivo.flush())
+        throw FalhaGravacao(caminho);
+#ifndef Q_OS_WIN
+    if (::fsync(arquivo.handle()) != 0)
+        throw FalhaGravacao(caminho);
+#endif
+}
+
+const QString NomeDiario = QStringLiteral(".instalacao-pendente");
+const QString PrefixoTrabalho = QStringLiteral(".descompacta-");
+
+// The journal of an install: its work folder's name, then every folder it creates (ending in
+// "/") and every file it moves into the destination. Once the journal is in place the install
+// counts as done, and whoever finds it finishes it from the work folder's "conteudo"; without
+// it, a work folder left behind is thrown away and the destination was never touched.
+QString CaminhoDiario(const QString& destino)
+{
+    return destino + QLatin1Char('/') + NomeDiario;
+}
+
+QString DiarioProvisorio(const QString& destino)
+{
+    return CaminhoDiario(destino) + QStringLiteral(".tmp");
+}
+
+QStringList PastasDeTrabalho(const QString& destino)
+{
+    return QDir(destino).entryList({PrefixoTrabalho + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool HaPendencia(const QString& destino)
+{
+    return QFileInfo::exists(CaminhoDiario(destino)) || QFileInfo::exists(DiarioProvisorio(destino))
+           || !PastasDeTrabalho(destino).isEmpty();
+}
+
+void RefazDoDiario(const QString& destino, const QStringList& linhas)
+{
+    const QString trabalho = linhas.value(0);
+    if (!trabalho.startsWith(PrefixoTrabalho) || CaminhoRelativoSeguro(trabalho) != trabalho)
+        return;
+    const QString extraidos = destino + QLatin1Char('/') + trabalho + QStringLiteral("/conteudo/");
+    for (const QString& linha : linhas.mid(1)) {
+        const bool ehPasta = linha.endsWith(QLatin1Char('/'));
+        const QString relativo = ehPasta ? linha.chopped(1) : linha;
+        if (CaminhoRelativoSeguro(relativo) != relativo)
+            continue;
+        const QString alvo = destino + QLatin1Char('/') + relativo;
+        if (!QDir().mkpath(ehPasta ? alvo : QFileInfo(alvo).path()))
+            throw FalhaPasta(alvo);
+        // Gone from the work folder: already moved before the crash.
+        if (!ehPasta && QFileInfo::exists(extraidos + relativo))
+            Renomeia(extraidos + relativo, alvo);
+    }
+}
+
+void ConcluiSemTrava(const QString& destino)
+{
+    QFile diario(CaminhoDiario(destino));
+    if (diario.open(QIODevice::ReadOnly)) {
+        const QStringList linhas = QString::fromUtf8(diario.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        diario.close();
+        RefazDoDiario(destino, linhas);
+        if (!diario.remove())
+            throw FalhaGravacao(diario.fileName());
+    }
+    QFile::remove(DiarioProvisorio(destino));
+    for (const QString& resto : PastasDeTrabalho(destino))
+        QDir(destino + QLatin1Char('/') + resto).removeRecursively();
+}
+
 // Every change the moves make to the destination, kept so that a failure part way puts the
 // folder back as it was: files replaced go aside into the work folder first, and come back.
 class MudancasNoDestino
@@ -288,34 +401,41 @@ public:
             faltam.prepend(atual);
         for (const QString& nova : faltam) {
             if (!QDir().mkdir(nova))
-                throw FalhaGravacao(nova);
+                throw FalhaPasta(nova);
             pastasCriadas_.append(nova);
         }
     }
 
-    void move(const QString& origem, const QString& alvo)
+    void move(const QString& origem, const QString& alvo, int& passo)
     {
-        criaPastas(QFileInfo(alvo).path());
-        Troca troca{alvo, {}, false};
+        Troca troca{origem, alvo, {}, false};
         if (QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) {
             troca.anterior = guarda_ + QLatin1Char('/') + QString::number(trocas_.size());
-            renomeia(alvo, troca.anterior);
+            Passo(passo);
+            Renomeia(alvo, troca.anterior);
         }
         trocas_.push_back(troca);
-        renomeia(origem, alvo);
+        Passo(passo);
+        Renomeia(origem, alvo);
         trocas_.back().novoNoLugar = true;
     }
 
-    // Best effort in reverse order; each step that fails leaves the rest to run.
+    // Best effort in reverse order; each step that fails leaves the rest to run. A new file goes
+    // back to the work folder rather than away, so that a crash here still leaves the journal
+    // able to finish the install.
     void desfaz() noexcept
     {
         for (auto troca = trocas_.rbegin(); troca != trocas_.rend(); ++troca) {
             std::error_code erro;
             if (troca->novoNoLugar)
-                std::filesystem::remove(CaminhoNativo(troca->alvo), erro);
+                std::filesystem::rename(CaminhoNativo(troca->alvo), CaminhoNativo(troca->origem), erro);
             if (!troca->anterior.isEmpty())
                 std::filesystem::rename(CaminhoNativo(troca->anterior), CaminhoNativo(troca->alvo), erro);
         }
+    }
+
+    void removePastasCriadas() noexcept
+    {
         for (auto pasta = pastasCriadas_.crbegin(); pasta != pastasCriadas_.crend(); ++pasta)
             QDir().rmdir(*pasta);
     }
@@ -323,63 +443,122 @@ public:
 private:
     struct Troca
     {
+        QString origem;
         QString alvo;
         QString anterior; // where the replaced file waits; empty when the name was free
         bool novoNoLugar;
     };
-
-    static void renomeia(const QString& de, const QString& para)
-    {
-        // rename replaces an existing file (or a link, never its target) at once.
-        std::error_code erro;
-        std::filesystem::rename(CaminhoNativo(de), CaminhoNativo(para), erro);
-        if (erro)
-            throw FalhaGravacao(para);
-    }
 
     QString guarda_;
     std::vector<Troca> trocas_;
     QStringList pastasCriadas_;
 };
 
-void Publica(const Conteudo& conteudo, const QString& extraidos, const QString& guarda, const QString& destino)
+void Publica(const Conteudo& conteudo, const QString& trabalho, const QString& destino, int& passo)
 {
+    const QString extraidos = trabalho + QStringLiteral("/conteudo");
+    const QString guarda = trabalho + QStringLiteral("/anteriores");
     for (const QString& pasta : conteudo.pastas)
         VerificaDestino(destino, pasta, true);
     for (const QString& arquivo : conteudo.arquivos)
         VerificaDestino(destino, arquivo, false);
 
     if (!QDir().mkpath(guarda))
-        throw FalhaGravacao(guarda);
+        throw FalhaPasta(guarda);
+    QStringList linhas{QFileInfo(trabalho).fileName()};
+    for (const QString& pasta : conteudo.pastas)
+        linhas << pasta + QLatin1Char('/');
+    linhas += conteudo.arquivos;
+
     MudancasNoDestino mudancas(guarda);
+    bool diarioGravado = false;
     try {
+        GravaDuravel(DiarioProvisorio(destino), linhas.join(QLatin1Char('\n')).toUtf8() + '\n');
+        Passo(passo);
+        Renomeia(DiarioProvisorio(destino), CaminhoDiario(destino));
+        diarioGravado = true;
         for (const QString& pasta : conteudo.pastas)
             mudancas.criaPastas(destino + QLatin1Char('/') + pasta);
-        for (const QString& arquivo : conteudo.arquivos)
-            mudancas.move(extraidos + QLatin1Char('/') + arquivo, destino + QLatin1Char('/') + arquivo);
+        for (const QString& arquivo : conteudo.arquivos) {
+            mudancas.criaPastas(QFileInfo(destino + QLatin1Char('/') + arquivo).path());
+            mudancas.move(extraidos + QLatin1Char('/') + arquivo, destino + QLatin1Char('/') + arquivo, passo);
+        }
+        Passo(passo);
+        if (!QFile::remove(CaminhoDiario(destino)))
+            throw FalhaGravacao(CaminhoDiario(destino));
     } catch (...) {
         mudancas.desfaz();
+        if (diarioGravado)
+            QFile::remove(CaminhoDiario(destino));
+        QFile::remove(DiarioProvisorio(destino));
+        mudancas.removePastasCriadas();
         throw;
     }
 }
 
+// One install or recovery at a time per destination, across processes; a lock left by a dead
+// process is taken over.
+class TravaDestino
+{
+public:
+    explicit TravaDestino(const QString& destino) : trava_(destino + QStringLiteral("/.instalacao.trava"))
+    {
+        trava_.setStaleLockTime(0);
+        if (!trava_.lock())
+            throw ErroDescompacta(QStringLiteral("Não foi possível reservar a pasta: ") + destino, true);
+    }
+
+private:
+    QLockFile trava_;
+};
+
 } // namespace
 
-bool Descompacta(const QString& zip, const QString& pasta)
+void ConcluiInstalacaoPendente(const QString& pasta)
+{
+    if (!DiretorioExiste(pasta))
+        return;
+    const QString destino = QFileInfo(pasta).canonicalFilePath();
+    // Nothing to settle asks for no lock: the folder may well be read-only.
+    if (!HaPendencia(destino))
+        return;
+    const TravaDestino trava(destino);
+    ConcluiSemTrava(destino);
+}
+
+void DefineGanchoInstalacao(std::function<void(int passo)> gancho)
+{
+    ganchoInstalacao() = std::move(gancho);
+}
+
+bool Descompacta(const QString& zip, const QString& pasta, const QList<ArquivoAdicional>& adicionais)
 {
     if (!QFileInfo(zip).isFile())
         throw ErroDescompacta(QStringLiteral("Arquivo não localizado: ") + zip);
     if (!CriaDiretorio(pasta))
-        throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+        throw FalhaPasta(pasta);
     // The work folder sits inside the destination: same disk, so the final
     // moves are renames; a failure while extracting only touched the work
     // folder, and one while moving is undone from what the work folder kept.
     const QString destino = QFileInfo(pasta).canonicalFilePath();
-    QTemporaryDir trabalho(destino + QStringLiteral("/.descompacta-XXXXXX"));
+    const TravaDestino trava(destino);
+    ConcluiSemTrava(destino);
+    QTemporaryDir trabalho(destino + QLatin1Char('/') + PrefixoTrabalho + QStringLiteral("XXXXXX"));
     if (!trabalho.isValid())
-        throw ErroDescompacta(QStringLiteral("Não foi possível criar a pasta: ") + destino);
+        throw FalhaPasta(destino);
     const QString extraidos = trabalho.path() + QStringLiteral("/conteudo");
-    const Conteudo conteudo = ExtraiPara(zip, extraidos);
-    Publica(conteudo, extraidos, trabalho.path() + QStringLiteral("/anteriores"), destino);
+    Conteudo conteudo = ExtraiPara(zip, extraidos);
+    for (const ArquivoAdicional& adicional : adicionais) {
+        const QString relativo = CaminhoRelativoSeguro(adicional.nome);
+        if (relativo.isEmpty() || relativo.contains(QLatin1Char('/')))
+            throw ErroDescompacta(QStringLiteral("Nome de arquivo não permitido: ") + adicional.nome);
+        GravaDuravel(extraidos + QLatin1Char('/') + relativo, adicional.conteudo);
+        conteudo.arquivos.removeAll(relativo);
+        conteudo.arquivos.append(relativo);
+    }
+    int passo = 0;
+    Passo(passo);
+    Publica(conteudo, trabalho.path(), destino, passo);
+    Passo(passo);
     return true;
 }

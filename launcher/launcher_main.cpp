@@ -1,3 +1,4 @@
+#include "data/Arquivos.h"
 #include "data/Recursos.h"
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
@@ -13,6 +14,14 @@ int main(int argc, char** argv)
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);
     iniciaRecursos();
+
+    // An update of this folder that a crash cut short is finished (or thrown away) before any
+    // of its files runs.
+    try {
+        ConcluiInstalacaoPendente(QCoreApplication::applicationDirPath());
+    } catch (const ErroDescompacta& e) {
+        qWarning().noquote() << e.mensagem();
+    }
 
     // The caption is announced before the client starts, so its launcher check finds it.
     TJanelaLancador janela;

@@ -73,7 +73,7 @@ AtualizaLancador LancadorDaInstalacao(InstalacaoLancador instalacao)
         ProgressoLancador progresso(informacao);
         const ResultadoAtualizaLancador r =
             InstalaLancador(ContaLancador(instalacao, pedido), PastaLancador(instalacao, pedido.tipo),
-                             instalacao.caminhoSistema, instalacao.chavePublica, progresso);
+                             instalacao.caminhoSistema, instalacao.chavePublica, instalacao.empresa, progresso);
         return SituacaoLancador{r.instalado, r.motivo, r.aviso};
     };
 }

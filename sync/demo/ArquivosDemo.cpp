@@ -94,7 +94,8 @@ QStringList GeraFotosDemo(const QString& pastaImagens, const QList<FotoDemo>& fo
     return nomes;
 }
 
-void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, const QByteArray& privada)
+void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, const QString& versao,
+                      const QString& empresa, const QByteArray& privada)
 {
     QFile programa(programaLancador);
     if (!programa.open(QIODevice::ReadOnly))
@@ -106,5 +107,5 @@ void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, con
     QFile zip(arquivo);
     if (!zip.open(QIODevice::ReadOnly))
         throw std::runtime_error("não foi possível ler " + arquivo.toStdString());
-    GravaArquivo(QDir(pasta).filePath(AssinaturaLancador), AssinaDemo(zip.readAll(), privada));
+    GravaArquivo(QDir(pasta).filePath(AssinaturaLancador), AssinaManifestoDemo(zip.readAll(), versao, empresa, privada));
 }

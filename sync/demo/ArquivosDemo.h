@@ -22,5 +22,7 @@ QByteArray ImagemDemo(const FotoDemo& foto);
 // Writes the photos into archives of `porArquivo` pictures each; returns the archive names.
 QStringList GeraFotosDemo(const QString& pastaImagens, const QList<FotoDemo>& fotos, int porArquivo);
 
-// Packs the launcher program into ZuziroRevedav.zip in `pasta` and signs it with `privada`.
-void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, const QByteArray& privada);
+// Packs the launcher program into ZuziroRevedav.zip in `pasta` and publishes beside it its
+// manifest (digest, `versao`, `empresa`) signed with `privada`.
+void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, const QString& versao,
+                      const QString& empresa, const QByteArray& privada);

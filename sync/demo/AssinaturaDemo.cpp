@@ -1,5 +1,10 @@
 #include "sync/demo/AssinaturaDemo.h"
 
+#include "sync/AssinaturaArquivo.h"
+#include "sync/AtualizaLancador.h"
+
+#include <QCryptographicHash>
+
 #include <openssl/evp.h>
 
 #include <memory>
@@ -52,4 +57,12 @@ QByteArray AssinaDemo(const QByteArray& conteudo, const QByteArray& privada)
                        reinterpret_cast<const unsigned char*>(conteudo.constData()), size_t(conteudo.size())) != 1)
         throw std::runtime_error("não foi possível assinar");
     return assinatura;
+}
+
+QByteArray AssinaManifestoDemo(const QByteArray& arquivo, const QString& versao, const QString& empresa,
+                               const QByteArray& privada)
+{
+    const ManifestoLancador manifesto{ArquivoLancador, QCryptographicHash::hash(arquivo, QCryptographicHash::Sha256),
+                                      versao, empresa};
+    return PublicacaoManifesto(manifesto, AssinaDemo(TextoManifesto(manifesto), privada));
 }

@@ -1,7 +1,7 @@
 // corvanta-demo-arquivos: fills the folder that stands in for the demo distributor's FTP server.
 //   corvanta-demo-arquivos <banco-demo> <pasta> <programa-lancador> <corvanta.ini>
 // Photos for every tenth released product of the demo database, the launcher program packed
-// into ZuziroRevedav.zip and signed with a key pair made for this run (the private key is
+// into ZuziroRevedav.zip with its manifest signed with a key pair made for this run (the private key is
 // dropped at the end), and the settings file pointed at the folder and the public key.
 #include "data/Configuracoes.h"
 #include "data/fb/Comando.h"
@@ -67,9 +67,12 @@ int main(int argc, char** argv)
         QDir(raiz).removeRecursively();
         GeraFotosDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/imagens"), fotos, 20);
         const ParChavesDemo chaves = GeraParChavesDemo();
-        GeraLancadorDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/cliente"), lancador, chaves.privada);
-        GeraLancadorDemo(raiz + QStringLiteral("/Web/downloads/") + empresa + QStringLiteral("/cliente"), lancador,
+        // The launcher of this build's version: a fresh installation takes it once, then no more.
+        const QString versao = Globais::atual().Versao;
+        GeraLancadorDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/cliente"), lancador, versao, empresa,
                          chaves.privada);
+        GeraLancadorDemo(raiz + QStringLiteral("/Web/downloads/") + empresa + QStringLiteral("/cliente"), lancador,
+                         versao, empresa, chaves.privada);
 
         QSettings configuracoes(ini, QSettings::IniFormat);
         configuracoes.setValue(Configuracoes::nome(Configuracoes::Chave::FtpPastaLocal), raiz);

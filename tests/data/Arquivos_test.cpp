@@ -1,4 +1,5 @@
 #include "data/Arquivos.h"
+#include "support/PastaBloqueada.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,13 +13,12 @@
 #include <archive_entry.h>
 
 #include <clocale>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -280,54 +280,6 @@ TEST_F(Descompactacao, DoesNotWriteThroughAnExistingLinkInTheTarget)
     EXPECT_EQ(Arvore(raiz.path()), antes);
 }
 
-// Makes a folder refuse new names for as long as the object lives: by its permissions for a
-// normal user, by the immutable flag for root (whom permissions do not stop).
-class PastaBloqueada
-{
-public:
-    explicit PastaBloqueada(const QString& pasta) : pasta_(pasta)
-    {
-        QFile::setPermissions(pasta_, QFile::ReadOwner | QFile::ExeOwner);
-#ifdef Q_OS_LINUX
-        if (!bloqueada())
-            defineImutavel(true);
-#endif
-    }
-    ~PastaBloqueada()
-    {
-#ifdef Q_OS_LINUX
-        defineImutavel(false);
-#endif
-        QFile::setPermissions(pasta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    bool bloqueada() const
-    {
-        QFile teste(pasta_ + u"/.teste"_qs);
-        if (!teste.open(QIODevice::WriteOnly))
-            return true;
-        teste.remove();
-        return false;
-    }
-
-private:
-#ifdef Q_OS_LINUX
-    void defineImutavel(bool imutavel)
-    {
-        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return;
-        int atributos = 0;
-        if (ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0) {
-            atributos = imutavel ? (atributos | FS_IMMUTABLE_FL) : (atributos & ~FS_IMMUTABLE_FL);
-            ioctl(fd, FS_IOC_SETFLAGS, &atributos);
-        }
-        ::close(fd);
-    }
-#endif
-    QString pasta_;
-};
-
 TEST_F(Descompactacao, FailureToMoveToTheTargetUndoesWhatWasAlreadyMoved)
 {
     // In archive order: a new folder, a file replaced, then a file the locked folder refuses.
@@ -430,6 +382,75 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Arquivo compactado grande demais: "}),
     [](const testing::TestParamInfo<CasoDanificado>& info) { return std::string(info.param.descricao); });
+
+#ifdef Q_OS_LINUX
+// The install killed (SIGKILL) before each of its steps, then the next start settles the folder
+// as the launcher does: until the journal is in force the folder is wholly the old one, from
+// then on wholly the new one, and nothing of the install's own stays behind.
+TEST_F(Descompactacao, AKillAtEveryStepLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextStart)
+{
+    EscreveZip(zip, {{u"programa"_qs, "programa novo", EntradaZip::Arquivo, {}, 0755},
+                     {u"existente.jpg"_qs, "foto nova"},
+                     {u"vazia/"_qs, {}, EntradaZip::Pasta},
+                     {u"nova/c.jpg"_qs, "C"}});
+    const QList<ArquivoAdicional> adicionais{{u"versao"_qs, "2\n"}, {u"existente.jpg"_qs, "foto da versão"}};
+    const auto preparaAntiga = [](const QString& pasta) {
+        Grava(pasta + u"/programa"_qs, "programa antigo");
+        Grava(pasta + u"/existente.jpg"_qs, "foto antiga");
+        Grava(pasta + u"/versao"_qs, "1\n");
+        Grava(pasta + u"/outra/fica.jpg"_qs, "fica");
+    };
+    const QString referencia = raiz.filePath(u"referencia"_qs);
+    preparaAntiga(referencia);
+    const QMap<QString, QByteArray> antiga = Arvore(referencia);
+    Descompacta(zip, referencia, adicionais);
+    const QMap<QString, QByteArray> nova = Arvore(referencia);
+    ASSERT_NE(antiga, nova);
+    EXPECT_EQ(nova.value(u"existente.jpg"_qs), QByteArray("foto da versão"));
+
+    QString resultados;
+    for (int passo = 0; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        const QString pasta = raiz.filePath(u"morta"_qs + QString::number(passo));
+        preparaAntiga(pasta);
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            DefineGanchoInstalacao([passo](int atual) {
+                if (atual == passo)
+                    raise(SIGKILL);
+            });
+            try {
+                Descompacta(zip, pasta, adicionais);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        if (WIFEXITED(estado)) {
+            EXPECT_EQ(WEXITSTATUS(estado), 0) << "the install ran through once past its last step";
+            EXPECT_EQ(Arvore(pasta), nova);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+
+        ConcluiInstalacaoPendente(pasta);
+        const QMap<QString, QByteArray> depois = Arvore(pasta);
+        if (depois == antiga)
+            resultados += u'A';
+        else if (depois == nova)
+            resultados += u'N';
+        else
+            ADD_FAILURE() << "half installed: " << QStringList(depois.keys()).join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(pasta + u"/programa"_qs).isExecutable() || depois == antiga);
+    }
+    // Killed after unpacking and after writing the journal aside: old. Then before each file
+    // set aside and each moved in, before the journal goes and after it went: new.
+    EXPECT_EQ(resultados, u"AANNNNNNNNN"_qs);
+}
+#endif
 
 TEST(Diretorios, CreatesWithTheMissingFoldersAndTellsWhetherItExists)
 {

@@ -6,6 +6,7 @@
 #include "tests/sync/PastaFtpTeste.h"
 #include "tests/sync/ProgressoTeste.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,7 +42,19 @@ protected:
     ResultadoAtualizaLancador executa(const QByteArray& chave)
     {
         return InstalaLancador(PastaFtpTeste::conta(), pasta.nome() + QStringLiteral("/cliente"), programa.path(),
-                                QString::fromLatin1(chave.toHex()), progresso);
+                                QString::fromLatin1(chave.toHex()), QStringLiteral("castova"), progresso);
+    }
+    // The signature file of `conteudo` as the distributor publishes it.
+    QByteArray manifesto(const QByteArray& conteudo, const QString& versao = QStringLiteral("10.02.014"),
+                         const QString& empresa = QStringLiteral("castova")) const
+    {
+        return AssinaManifestoDemo(conteudo, versao, empresa, chaves.privada);
+    }
+    void instalada(const QByteArray& versao)
+    {
+        QFile f(programa.filePath(VersaoLancador));
+        f.open(QIODevice::WriteOnly);
+        f.write(versao);
     }
     void publica(const QByteArray& conteudo, const std::optional<QByteArray>& assinatura)
     {
@@ -66,14 +79,16 @@ protected:
 
 TEST_F(AtualizaLancadorFtp, ASignedArchiveIsInstalledWithTheFetchTexts)
 {
-    publica(arquivo, AssinaDemo(arquivo, chaves.privada));
+    publica(arquivo, manifesto(arquivo));
     const ResultadoAtualizaLancador r = executa(chaves.publica);
     EXPECT_TRUE(r.instalado) << r.motivo.toStdString();
     EXPECT_EQ(r.motivo, QStringLiteral("Programa de acesso atualizado"));
     EXPECT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa novo"));
     EXPECT_TRUE(QFileInfo(programa.filePath(QStringLiteral("zuziro-revedav"))).isExecutable());
-    EXPECT_EQ(conteudoPrograma(), (QStringList{QStringLiteral("leiame.txt"), QStringLiteral("zuziro-revedav")}))
+    EXPECT_EQ(conteudoPrograma(), (QStringList{QStringLiteral("ZuziroRevedav.versao"), QStringLiteral("leiame.txt"),
+                                               QStringLiteral("zuziro-revedav")}))
         << "no archive or temporary folder stays behind";
+    EXPECT_EQ(VersaoLancadorInstalada(programa.path()), QStringLiteral("10.02.014"));
     QStringList rotulos = progresso.rotulos;
     rotulos.removeDuplicates();
     EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Acessando servidor:"), QStringLiteral("Acessando servidor: OK"),
@@ -88,8 +103,14 @@ TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
     const ParChavesDemo outra = GeraParChavesDemo();
     QByteArray adulterado = arquivo;
     adulterado[adulterado.size() / 2] = char(adulterado[adulterado.size() / 2] ^ 0x01);
-    QByteArray assinaturaAdulterada = AssinaDemo(arquivo, chaves.privada);
-    assinaturaAdulterada[10] = char(assinaturaAdulterada[10] ^ 0x80);
+    QByteArray assinaturaAdulterada = manifesto(arquivo);
+    {
+        const qsizetype digito = assinaturaAdulterada.indexOf("assinatura ") + 20;
+        assinaturaAdulterada[digito] = assinaturaAdulterada[digito] == '0' ? '1' : '0';
+    }
+    // Whatever a line of the manifest says, changed after signing.
+    QByteArray versaoTrocada = manifesto(arquivo, QStringLiteral("10.02.014"));
+    versaoTrocada.replace("versao 10.02.014", "versao 99.02.014");
     struct Caso
     {
         const char* descricao;
@@ -106,14 +127,21 @@ TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
     const Caso casos[] = {
         {"no signature beside it", arquivo, std::nullopt, chaves.publica, recusada + QStringLiteral("arquivo sem assinatura no servidor"),
          semAssinatura},
-        {"archive changed after signing", adulterado, AssinaDemo(arquivo, chaves.privada), chaves.publica,
+        {"archive changed after signing", adulterado, manifesto(arquivo), chaves.publica,
          recusada + QStringLiteral("assinatura inválida"), naoConfere},
         {"signature changed", arquivo, assinaturaAdulterada, chaves.publica, recusada + QStringLiteral("assinatura inválida"),
          naoConfere},
-        {"signed by another key", arquivo, AssinaDemo(arquivo, outra.privada), chaves.publica,
+        {"version changed after signing", arquivo, versaoTrocada, chaves.publica,
+         recusada + QStringLiteral("assinatura inválida"), naoConfere},
+        {"signed by another key", arquivo, AssinaManifestoDemo(arquivo, QStringLiteral("10.02.014"), QStringLiteral("castova"), outra.privada),
+         chaves.publica, recusada + QStringLiteral("assinatura inválida"), naoConfere},
+        {"the bare archive signed, without a manifest", arquivo, AssinaDemo(arquivo, chaves.privada), chaves.publica,
          recusada + QStringLiteral("assinatura inválida"), naoConfere},
         {"empty signature", arquivo, QByteArray(), chaves.publica, recusada + QStringLiteral("assinatura inválida"), naoConfere},
-        {"no usable key in the settings", arquivo, AssinaDemo(arquivo, chaves.privada), QByteArray("curta"),
+        {"signed for another company", arquivo, manifesto(arquivo, QStringLiteral("10.02.014"), QStringLiteral("brevik")),
+         chaves.publica, recusada + QStringLiteral("arquivo assinado para outra empresa (brevik)"),
+         "o arquivo foi assinado para outra empresa (brevik)"},
+        {"no usable key in the settings", arquivo, manifesto(arquivo), QByteArray("curta"),
          recusada + QStringLiteral("chave pública inválida nas configurações")},
     };
     for (const Caso& caso : casos) {
@@ -151,11 +179,99 @@ TEST_F(AtualizaLancadorFtp, ASignedArchiveWithAnEntryLeavingTheFolderIsRefusedWh
     const QString caminho = zip.filePath(QStringLiteral("l.zip"));
     GravaZipDemo(caminho, {{QStringLiteral("zuziro-revedav"), "programa novo", true}, {QStringLiteral("../fora.txt"), "x"}});
     const QByteArray hostil = Le(caminho);
-    publica(hostil, AssinaDemo(hostil, chaves.privada));
+    publica(hostil, manifesto(hostil));
     const ResultadoAtualizaLancador r = executa(chaves.publica);
     EXPECT_FALSE(r.instalado);
     EXPECT_TRUE(r.motivo.startsWith(QStringLiteral("Atualização do programa de acesso não concluída: "))) << r.motivo.toStdString();
     EXPECT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa antigo"));
+}
+
+// Someone on the path who kept an archive the distributor once signed serves it again after a
+// newer one was installed: it is refused, and the shop is told. The version already installed
+// is not fetched again and counts as in place.
+TEST_F(AtualizaLancadorFtp, AnOlderOrTheSameVersionIsNeverInstalled)
+{
+    QTemporaryDir zip;
+    const QString caminho = zip.filePath(QStringLiteral("v.zip"));
+    GravaZipDemo(caminho, {{QStringLiteral("zuziro-revedav"), "programa 15", true}});
+    const QByteArray novo = Le(caminho);
+    publica(novo, manifesto(novo, QStringLiteral("10.02.015")));
+    ASSERT_TRUE(executa(chaves.publica).instalado);
+    ASSERT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa 15"));
+
+    const QString recusada = QStringLiteral("Atualização do programa de acesso recusada: ");
+    struct Caso
+    {
+        const char* versao;
+        bool emOrdem;
+        QString motivo;
+        QString problema;
+    };
+    const Caso casos[] = {
+        {"10.02.014", false, recusada + QStringLiteral("versão 10.02.014 anterior à instalada (10.02.015)"),
+         QStringLiteral("a versão publicada (10.02.014) é anterior à instalada (10.02.015)")},
+        {"9.99.999", false, recusada + QStringLiteral("versão 9.99.999 anterior à instalada (10.02.015)"),
+         QStringLiteral("a versão publicada (9.99.999) é anterior à instalada (10.02.015)")},
+        {"10.2.15", true, QStringLiteral("Programa de acesso já está na versão 10.02.015"), QString()},
+        {"10.02.015", true, QStringLiteral("Programa de acesso já está na versão 10.02.015"), QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.versao);
+        publica(arquivo, manifesto(arquivo, QString::fromLatin1(caso.versao)));
+        const ResultadoAtualizaLancador r = executa(chaves.publica);
+        EXPECT_EQ(r.instalado, caso.emOrdem);
+        EXPECT_EQ(r.motivo, caso.motivo);
+        EXPECT_EQ(r.aviso, caso.problema.isEmpty()
+                               ? QString()
+                               : QStringLiteral("A nova versão do programa de acesso publicada pelo distribuidor "
+                                                "(ZuziroRevedav.zip) não foi instalada: %1. Os dados foram "
+                                                "atualizados normalmente. Informe o distribuidor.")
+                                     .arg(caso.problema));
+        EXPECT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa 15"));
+        EXPECT_EQ(VersaoLancadorInstalada(programa.path()), QStringLiteral("10.02.015"));
+    }
+
+    // A newer one is installed over it.
+    publica(arquivo, manifesto(arquivo, QStringLiteral("10.03")));
+    EXPECT_TRUE(executa(chaves.publica).instalado);
+    EXPECT_EQ(Le(programa.filePath(QStringLiteral("zuziro-revedav"))), QByteArray("programa novo"));
+    EXPECT_EQ(VersaoLancadorInstalada(programa.path()), QStringLiteral("10.03"));
+}
+
+TEST(AssinaturaArquivo, ManifestsAndVersionsReadStrictly)
+{
+    const ParChavesDemo par = GeraParChavesDemo();
+    const QByteArray publicado = AssinaManifestoDemo("arquivo", QStringLiteral("1.2"), QStringLiteral("castova"), par.privada);
+    const std::optional<ManifestoLancador> m = ManifestoConfere(publicado, par.publica);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->arquivo, ArquivoLancador);
+    EXPECT_EQ(m->sha256, QCryptographicHash::hash("arquivo", QCryptographicHash::Sha256));
+    EXPECT_EQ(m->versao, QStringLiteral("1.2"));
+    EXPECT_EQ(m->empresa, QStringLiteral("castova"));
+    // A signed manifest whose fields are not well formed is refused all the same.
+    for (const char* versao : {"", "1..2", "1.2a", "v1"}) {
+        SCOPED_TRACE(versao);
+        EXPECT_FALSE(ManifestoConfere(AssinaManifestoDemo("a", QString::fromLatin1(versao), QStringLiteral("castova"), par.privada),
+                                      par.publica));
+    }
+    EXPECT_FALSE(ManifestoConfere(AssinaManifestoDemo("a", QStringLiteral("1"), QStringLiteral("com espaço"), par.privada),
+                                  par.publica));
+
+    struct Caso
+    {
+        const char* a;
+        const char* b;
+        std::optional<int> ordem;
+    };
+    const Caso casos[] = {
+        {"10.02.013", "10.02.014", -1}, {"10.02.014", "10.02.013", 1}, {"10.2.13", "10.02.013", 0},
+        {"10.2", "10.2.0", 0},          {"10.10", "10.9", 1},          {"9.99.999", "10", -1},
+        {"10.02", "", std::nullopt},    {"10.x", "10", std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.a) + " vs " + caso.b);
+        EXPECT_EQ(ComparaVersoes(QString::fromLatin1(caso.a), QString::fromLatin1(caso.b)), caso.ordem);
+    }
 }
 
 TEST(AssinaturaArquivo, KeysFromHexOnlyWhenWhole)

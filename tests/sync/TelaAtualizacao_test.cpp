@@ -132,7 +132,7 @@ QByteArray conteudo(const QString& caminho)
 // in words it can pass on to the distributor, however many updates meet it.
 TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrTamperedOneOnce)
 {
-    enum class Publicacao { Assinado, Adulterado, SemAssinatura };
+    enum class Publicacao { Assinado, Adulterado, SemAssinatura, Repetido, OutraEmpresa };
     struct Caso
     {
         const char* descricao;
@@ -155,6 +155,18 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrT
          "arquivo de assinatura digital ZuziroRevedav.zip.sig. Os dados foram atualizados normalmente. Informe o "
          "distribuidor."},
         {"signed, from a local folder", true, Publicacao::Assinado, "Atualizando aplicativo: OK", nullptr},
+        {"an older signed archive replayed, over FTP", false, Publicacao::Repetido,
+         "Atualizando aplicativo: não instalado (Atualização do programa de acesso recusada: versão 10.02.014 anterior "
+         "à instalada (10.02.015))",
+         "A nova versão do programa de acesso publicada pelo distribuidor (ZuziroRevedav.zip) não foi instalada: a "
+         "versão publicada (10.02.014) é anterior à instalada (10.02.015). Os dados foram atualizados normalmente. "
+         "Informe o distribuidor."},
+        {"signed for another company, over FTP", false, Publicacao::OutraEmpresa,
+         "Atualizando aplicativo: não instalado (Atualização do programa de acesso recusada: arquivo assinado para "
+         "outra empresa (brevik))",
+         "A nova versão do programa de acesso publicada pelo distribuidor (ZuziroRevedav.zip) não foi instalada: o "
+         "arquivo foi assinado para outra empresa (brevik). Os dados foram atualizados normalmente. Informe o "
+         "distribuidor."},
     };
     apoio::executa(servidor.conexao(), {"UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'"});
     const ParChavesDemo chaves = GeraParChavesDemo();
@@ -172,6 +184,11 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrT
             QFile antigo(programa.filePath(QStringLiteral("zuziro-revedav")));
             ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
             antigo.write("programa antigo");
+            if (caso.publicacao == Publicacao::Repetido) {
+                QFile versao(programa.filePath(VersaoLancador));
+                ASSERT_TRUE(versao.open(QIODevice::WriteOnly));
+                versao.write("10.02.015\n");
+            }
         }
         QByteArray publicado = arquivo;
         if (caso.publicacao == Publicacao::Adulterado)
@@ -179,7 +196,11 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrT
         QDir(pasta.local()).mkpath(QStringLiteral("cliente"));
         pasta.grava(QStringLiteral("cliente/") + ArquivoLancador, publicado);
         if (caso.publicacao != Publicacao::SemAssinatura)
-            pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador, AssinaDemo(arquivo, chaves.privada));
+            pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador,
+                        AssinaManifestoDemo(arquivo, QStringLiteral("10.02.014"),
+                                            caso.publicacao == Publicacao::OutraEmpresa ? QStringLiteral("brevik")
+                                                                                        : Globais::atual().Empresa,
+                                            chaves.privada));
 
         const ContaArquivos conta = PastaFtpTeste::conta();
         QTemporaryDir pastaIni;
