@@ -40,6 +40,7 @@ constexpr Definicao definicoes[] = {
     {Chave::FtpCertificadosCa, "ftp/certificadosCa", ""},
     {Chave::FtpPastaLocal, "ftp/pastaLocal", ""},
     {Chave::FtpTempoLimite, "ftp/tempoLimite", "30"},
+    {Chave::FtpLimiteDownloadMb, "ftp/limiteDownloadMB", "512"},
     {Chave::ChavePublicaLancador, "lancador/chavePublica",
      "1E4905AF053F03D0DD65348B873470553AB9013A4509D83CB5E82FC911300D55"},
     {Chave::ServidorConjuntoCaracteres, "servidor/conjuntoCaracteres", "NONE"},
@@ -171,6 +172,11 @@ int Configuracoes::ftpTempoLimite() const
     if (ok && segundos > 0)
         return segundos;
     return QString::fromLatin1(definicao(Chave::FtpTempoLimite).padrao).toInt();
+}
+
+qint64 Configuracoes::ftpLimiteDownload() const
+{
+    return qint64(inteiro(Chave::FtpLimiteDownloadMb, 1, 16384)) << 20;
 }
 
 QString Configuracoes::chavePublicaLancador() const { return texto(Chave::ChavePublicaLancador).trimmed(); }

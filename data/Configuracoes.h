@@ -58,6 +58,9 @@ public:
     QString ftpPastaLocal() const;
     // Seconds an FTP connection, answer or stalled transfer may take.
     int ftpTempoLimite() const;
+    // The most bytes one file fetched from the distributor may have (ftp/limiteDownloadMB, in
+    // MiB, 1 to 16384, default 512): a transfer that passes it stops and is discarded.
+    qint64 ftpLimiteDownload() const;
     // The Ed25519 public key (64 hexadecimal digits) that signs the launcher
     // archive; the private key stays with the distributor.
     QString chavePublicaLancador() const;
@@ -108,6 +111,7 @@ public:
         FtpCertificadosCa,
         FtpPastaLocal,
         FtpTempoLimite,
+        FtpLimiteDownloadMb,
         ChavePublicaLancador,
         ServidorConjuntoCaracteres,
         ServidorCriptografiaRede,

@@ -199,13 +199,26 @@ void AtualizaFotos::descompactaTodos(const QStringList& nomes, const QString& ca
         progresso_.texto(Contagem(QStringLiteral("Atualizando: "), j, n));
         progresso_.exibeBarra(true);
         // An archive fetched and deleted on an earlier run, or not a ZIP at all, is passed over.
+        // One the folder could not take this time (a full disk) is fetched again next time.
         try {
             Descompacta(QDir(caminhoImagens).filePath(nomes.at(j)), caminhoImagens);
         } catch (const ErroDescompacta& e) {
+            if (e.passageira())
+                esqueceBaixado(nomes.at(j));
             if (!e.mensagem().startsWith(QLatin1String("Arquivo não localizado: ")))
                 qWarning().noquote() << "Arquivo de imagens não descompactado:" << e.mensagem();
         }
     }
+}
+
+void AtualizaFotos::esqueceBaixado(const QString& nome)
+{
+    fb::Transacao transacao(local_);
+    transacao.inicia();
+    fb::Comando exclusao(local_, QStringLiteral("DELETE FROM ARQUIVOS_IMG WHERE ARQUIVO = :ARQUIVO"));
+    exclusao.parametro(QStringLiteral("ARQUIVO"), nome);
+    exclusao.executa(transacao);
+    transacao.commit();
 }
 
 void AtualizaFotos::apagaTodos(const QStringList& nomes, const QString& caminhoImagens)

@@ -22,7 +22,8 @@ struct ResultadoAtualizaFotos
 
 // The product photo update: fetches from the photo folder every archive not fetched before
 // (recorded in ARQUIVOS_IMG once it arrived whole), unpacks every listed archive into the photo
-// folder and deletes the archives. Status texts and the byte progress of each archive go to
+// folder and deletes the archives. An archive the folder could not take (a full disk) loses its
+// record, so that the next run fetches it again. Status texts and the byte progress of each archive go to
 // `progresso`; a failure is shown through `mensagens` and ends the run, keeping what arrived.
 class AtualizaFotos
 {
@@ -36,6 +37,7 @@ public:
 private:
     void baixaNovos(const QStringList& nomes, const QString& caminhoImagens, ResultadoAtualizaFotos& resultado);
     void descompactaTodos(const QStringList& nomes, const QString& caminhoImagens);
+    void esqueceBaixado(const QString& nome);
     void apagaTodos(const QStringList& nomes, const QString& caminhoImagens);
     bool interrompido() const { return interromper_ && interromper_->load(); }
 

@@ -83,7 +83,8 @@ ErroOrigemArquivos ErroLembranca(const fb::ErroBanco& e)
 } // namespace
 
 ClienteFtp::ClienteFtp(const ContaArquivos& conta)
-    : conta_(conta)
+    : OrigemArquivos(conta.limiteDownload)
+    , conta_(conta)
 {
     iniciaCurl();
     if (!conta_.bancoLocal.banco.isEmpty())

@@ -23,7 +23,7 @@ namespace {
 class PastaLocal : public OrigemArquivos
 {
 public:
-    explicit PastaLocal(const QString& raiz) : raiz_(raiz) {}
+    explicit PastaLocal(const ContaArquivos& conta) : OrigemArquivos(conta.limiteDownload), raiz_(conta.pastaLocal) {}
 
     void abrePasta(const QString& pasta) override
     {
@@ -85,31 +85,54 @@ ErroOrigemArquivos FalhaGravacao(const QString& caminho)
     return ErroOrigemArquivos(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
 }
 
+ErroOrigemArquivos AcimaDoLimite(const QString& nome, qint64 limite)
+{
+    return ErroOrigemArquivos(QStringLiteral("Arquivo maior que o limite de download (%1 MB, ftp/limiteDownloadMB): %2")
+                                  .arg(limite >> 20)
+                                  .arg(nome));
+}
+
 } // namespace
 
 bool OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 esperado,
                            const ProgressoBytes& progresso)
 {
+    if (esperado > limiteDownload_)
+        throw AcimaDoLimite(nome, limiteDownload_);
     // A fixed temporary name: what an interrupted run left is simply overwritten next time.
     const QString parcial = destino + QStringLiteral(".parcial");
     QFile saida(parcial);
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FalhaGravacao(parcial);
+    // No byte past the size expected, else past the one the transfer announced, is written;
+    // and never more than the limit, whatever the source says.
+    qint64 anunciado = 0;
+    const auto teto = [&] {
+        if (esperado >= 0)
+            return esperado;
+        return anunciado > 0 ? std::min(anunciado, limiteDownload_) : limiteDownload_;
+    };
     bool gravou = true;
     bool interrompido = false;
-    qint64 anunciado = 0;
+    bool passou = false;
+    qint64 recebidos = 0;
     bool existe = false;
     try {
         existe = transfere(
             nome,
             [&](const char* dados, qint64 n) {
+                passou = recebidos + n > teto();
+                if (passou)
+                    return false;
                 gravou = saida.write(dados, n) == n;
+                recebidos += n;
                 return gravou;
             },
-            [&](qint64 recebidos, qint64 total) {
+            [&](qint64 recebidosAgora, qint64 total) {
                 anunciado = std::max(anunciado, total);
-                interrompido = progresso && !progresso(recebidos, total);
-                return !interrompido;
+                passou = passou || anunciado > (esperado >= 0 ? esperado : limiteDownload_);
+                interrompido = !passou && progresso && !progresso(recebidosAgora, total);
+                return !passou && !interrompido;
             });
     } catch (...) {
         saida.close();
@@ -124,12 +147,17 @@ bool OrigemArquivos::baixa(const QString& nome, const QString& destino, qint64 e
     if (esperado < 0 && anunciado > 0)
         esperado = anunciado;
     const bool fechou = saida.flush() && gravou;
-    const qint64 recebidos = saida.size();
     saida.close();
-    if (!fechou || interrompido || (esperado >= 0 && recebidos != esperado)) {
+    if (!fechou || interrompido || passou || (esperado >= 0 && recebidos != esperado)) {
         QFile::remove(parcial);
         if (!fechou)
             throw FalhaGravacao(parcial);
+        if (passou && esperado >= 0 && esperado <= limiteDownload_)
+            throw ErroOrigemArquivos(QStringLiteral("Transferência maior que o anunciado: %1 (mais de %2 bytes)")
+                                         .arg(nome)
+                                         .arg(esperado));
+        if (passou)
+            throw AcimaDoLimite(nome, limiteDownload_);
         if (interrompido)
             throw ErroOrigemArquivos(QStringLiteral("Transferência interrompida: ") + nome);
         throw ErroOrigemArquivos(QStringLiteral("Transferência incompleta: %1 (%2 de %3 bytes)")
@@ -156,6 +184,7 @@ ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)
     conta.certificadosCa = configuracoes.ftpCertificadosCa();
     conta.pastaLocal = configuracoes.ftpPastaLocal();
     conta.tempoLimiteSegundos = configuracoes.ftpTempoLimite();
+    conta.limiteDownload = configuracoes.ftpLimiteDownload();
     conta.bancoLocal.banco = Globais::atual().BancoLocal;
     conta.bancoLocal.senha = configuracoes.senhaBancoLocal();
     return conta;
@@ -164,7 +193,7 @@ ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)
 std::unique_ptr<OrigemArquivos> CriaOrigemArquivos(const ContaArquivos& conta)
 {
     if (!conta.pastaLocal.isEmpty())
-        return std::make_unique<PastaLocal>(conta.pastaLocal);
+        return std::make_unique<PastaLocal>(conta);
     return std::make_unique<ClienteFtp>(conta);
 }
 

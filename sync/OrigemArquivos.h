@@ -44,15 +44,22 @@ public:
     // Fetches a file to `destino`: written under a temporary name beside it and renamed only
     // when it arrived whole, so `destino` is either the complete file or untouched. Whole means
     // `esperado` bytes, or with -1 the total the source announced for the transfer (if any).
-    // False when the source has no such file (a folder, or gone since the listing).
+    // A transfer that passes that size, or the account's download limit, stops there and
+    // nothing of it is kept. False when the source has no such file (a folder, or gone since
+    // the listing).
     bool baixa(const QString& nome, const QString& destino, qint64 esperado, const ProgressoBytes& progresso);
 
 protected:
+    explicit OrigemArquivos(qint64 limiteDownload) : limiteDownload_(limiteDownload) {}
+
     // Writes the file's bytes through `escreve`, which returns false to stop; `progresso`
     // gets the total when the source knows it. False, with nothing written, when there is no
     // such file.
     virtual bool transfere(const QString& nome, const std::function<bool(const char*, qint64)>& escreve,
                            const ProgressoBytes& progresso) = 0;
+
+private:
+    qint64 limiteDownload_;
 };
 
 // How to reach the source: the FTP account, or a local folder in its place.
@@ -66,11 +73,13 @@ struct ContaArquivos
     QString certificadosCa;
     QString pastaLocal;
     int tempoLimiteSegundos = 30;
+    // The most bytes one fetched file may have (Configuracoes::ftpLimiteDownload).
+    qint64 limiteDownload = qint64(512) << 20;
     // The local database that remembers the servers seen with TLS (ClienteFtp); none: not remembered.
     fb::Conexao::Parametros bancoLocal;
 
     // The default account of the settings (host, port, user and password) with their TLS,
-    // local folder and time limit, remembering TLS in the installation's local database.
+    // local folder, time limit and download limit, remembering TLS in the installation's local database.
     static ContaArquivos daConfiguracao(const Configuracoes& configuracoes);
 };
 

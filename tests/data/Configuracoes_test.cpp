@@ -229,3 +229,23 @@ TEST_F(ConfiguracoesArquivo, TheEnvironmentNamesTheFileElseItLivesBesideTheProgr
 }
 
 } // namespace
+
+TEST_F(ConfiguracoesArquivo, TheDownloadLimitIsInMebibytesWithinItsRange)
+{
+    struct Caso
+    {
+        const char* valor;
+        qint64 bytes;
+    };
+    const Caso casos[] = {
+        {nullptr, qint64(512) << 20}, {"2", qint64(2) << 20},       {"16384", qint64(16384) << 20},
+        {"0", qint64(512) << 20},     {"16385", qint64(512) << 20}, {"muito", qint64(512) << 20},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor ? caso.valor : "(ausente)");
+        QVariantMap valores;
+        if (caso.valor)
+            valores[Configuracoes::nome(Chave::FtpLimiteDownloadMb)] = QString::fromLatin1(caso.valor);
+        EXPECT_EQ(Configuracoes(escreve(valores)).ftpLimiteDownload(), caso.bytes);
+    }
+}

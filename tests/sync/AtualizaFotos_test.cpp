@@ -1,6 +1,7 @@
 #include "data/fb/Comando.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
+#include "support/PastaBloqueada.h"
 #include "sync/AtualizaFotos.h"
 #include "sync/ClienteFtp.h"
 #include "sync/demo/ZipDemo.h"
@@ -190,6 +191,33 @@ TEST_F(AtualizaFotosFtp, AZipNameThatIsNoArchiveIsRecordedAndDeletedWithoutHarm)
     EXPECT_EQ(registrados(), (QStringList{QStringLiteral("bom.zip"), QStringLiteral("cortado.zip"), QStringLiteral("falso.zip")}));
     EXPECT_EQ(arquivosLocais(), QStringList{QStringLiteral("B.JPG")});
     EXPECT_EQ(mensagens.textos(), QStringList{Sucesso});
+}
+
+// An archive the photo folder could not take this time (as with a full disk) is not on record
+// as fetched: the next run fetches it again and unpacks it.
+TEST_F(AtualizaFotosFtp, AnArchiveTheFolderCouldNotTakeIsFetchedAgainNextTime)
+{
+    const QString travada = imagens() + QStringLiteral("travada");
+    ASSERT_TRUE(QDir().mkpath(travada));
+    pasta.grava(QStringLiteral("lote.zip"), Zip({{QStringLiteral("travada/A.JPG"), "foto a"}}));
+    pasta.grava(QStringLiteral("bom.zip"), Zip({{QStringLiteral("B.JPG"), "foto b"}}));
+    {
+        PastaBloqueada bloqueio(travada);
+        if (!bloqueio.bloqueada())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        const ResultadoAtualizaFotos r = executa();
+        EXPECT_TRUE(r.concluida);
+        EXPECT_EQ(r.baixados, 2);
+    }
+    EXPECT_EQ(registrados(), QStringList{QStringLiteral("bom.zip")});
+    EXPECT_FALSE(QFile::exists(travada + QStringLiteral("/A.JPG")));
+    EXPECT_EQ(arquivosLocais(), QStringList{QStringLiteral("B.JPG")});
+
+    const ResultadoAtualizaFotos r = executa();
+    EXPECT_TRUE(r.concluida);
+    EXPECT_EQ(r.baixados, 1);
+    EXPECT_EQ(registrados(), (QStringList{QStringLiteral("bom.zip"), QStringLiteral("lote.zip")}));
+    EXPECT_EQ(leFoto(QStringLiteral("travada/A.JPG")), QByteArray("foto a"));
 }
 
 TEST_F(AtualizaFotosFtp, AnInterruptedDownloadIsNotRecordedAndIsFetchedAgainNextTime)

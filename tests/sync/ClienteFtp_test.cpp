@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -30,6 +31,14 @@ QByteArray Le(const QString& caminho)
     QFile f(caminho);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A copy fetched earlier, that a failed fetch must leave as it is.
+void GravaAntigo(const QString& caminho)
+{
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
 }
 
 // Everything the program logs while alive.
@@ -133,14 +142,67 @@ TEST(ClienteFtp, AFileShorterThanAnnouncedIsRefusedAndTheOldCopyKept)
     pasta.grava(QStringLiteral("a.zip"), Conteudo(1000));
     QTemporaryDir destino;
     const QString alvo = destino.filePath(QStringLiteral("a.zip"));
-    QFile antigo(alvo);
-    antigo.open(QIODevice::WriteOnly);
-    antigo.write("antigo");
-    antigo.close();
+    GravaAntigo(alvo);
     ClienteFtp ftp(PastaFtpTeste::conta());
     ftp.abrePasta(pasta.nome());
     EXPECT_THROW(ftp.baixa(QStringLiteral("a.zip"), alvo, 5000, {}), ErroOrigemArquivos);
     EXPECT_EQ(Le(alvo), QByteArray("antigo"));
+}
+
+// Whatever the server sends past the size it gave (SIZE or the listing), or past the setting's
+// limit when no size is known, ends the transfer there and nothing of it is kept.
+TEST(ClienteFtp, ATransferPassingItsSizeOrTheLimitStopsAndIsDiscarded)
+{
+    PastaFtpTeste pasta;
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(1000));
+    QTemporaryDir destino;
+    const QString alvo = destino.filePath(QStringLiteral("a.zip"));
+    GravaAntigo(alvo);
+    ContaArquivos conta = PastaFtpTeste::conta();
+    conta.limiteDownload = qint64(1) << 20;
+    ClienteFtp ftp(conta);
+    ftp.abrePasta(pasta.nome());
+    const qint64 anunciado = ftp.tamanho(QStringLiteral("a.zip"));
+    ASSERT_EQ(anunciado, 1000);
+    // Another file is served than the one announced.
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(3 * 1024 * 1024));
+
+    struct Caso
+    {
+        const char* descricao;
+        qint64 esperado;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"past the size announced", anunciado, QStringLiteral("Transferência maior que o anunciado: a.zip (mais de 1000 bytes)")},
+        {"no size given, past the limit", -1,
+         QStringLiteral("Arquivo maior que o limite de download (1 MB, ftp/limiteDownloadMB): a.zip")},
+        {"a size above the limit", 2 * 1024 * 1024,
+         QStringLiteral("Arquivo maior que o limite de download (1 MB, ftp/limiteDownloadMB): a.zip")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        qint64 visto = 0;
+        try {
+            ftp.abrePasta(pasta.nome());
+            ftp.baixa(QStringLiteral("a.zip"), alvo, caso.esperado, [&](qint64 recebidos, qint64) {
+                visto = std::max(visto, recebidos);
+                return true;
+            });
+            ADD_FAILURE() << "a transfer past its bound must fail";
+        } catch (const ErroOrigemArquivos& e) {
+            EXPECT_EQ(e.mensagem(), caso.mensagem);
+        }
+        EXPECT_LE(visto, std::min<qint64>(caso.esperado < 0 ? conta.limiteDownload : caso.esperado, conta.limiteDownload));
+        EXPECT_EQ(Le(alvo), QByteArray("antigo"));
+        EXPECT_FALSE(QFile::exists(alvo + QStringLiteral(".parcial")));
+    }
+
+    // Within the limit the same session fetches the file whole.
+    pasta.grava(QStringLiteral("a.zip"), Conteudo(900 * 1024));
+    ftp.abrePasta(pasta.nome());
+    EXPECT_TRUE(ftp.baixa(QStringLiteral("a.zip"), alvo, -1, {}));
+    EXPECT_EQ(Le(alvo), Conteudo(900 * 1024));
 }
 
 TEST(ClienteFtp, FailuresNameTheCauseAndNeverThePassword)
