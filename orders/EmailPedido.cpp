@@ -136,6 +136,8 @@ ResultadoEmailPedido EnviaEmailPedido(const std::optional<PedidoEmail>& pedido, 
         const std::unique_ptr<ClienteSmtp> cliente = CriaClienteSmtp(conta);
         envio = EnviaEmail(*cliente, mensagem, progresso);
     }
+    // Made for this message only: it does not outlive the sending, whatever came of it.
+    QFile::remove(resultado.arquivoPdf);
 
     switch (envio.situacao) {
     case ResultadoEnvioEmail::Situacao::SemConexao:

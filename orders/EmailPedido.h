@@ -35,7 +35,8 @@ TextosEmailPedido TextosEmail(const QString& tipo, const QString& codPedido);
 
 // Writes the order document titled kind + " Venda No. " + number as the PDF for the message and
 // returns the file; empty when none was written (it has told the user why). Called on the
-// caller's thread, after the address was confirmed.
+// caller's thread, after the address was confirmed. The file is the message's own: it is
+// removed once the sending ended, sent or not.
 using GeradorPdfEmail = std::function<QString(int pedido)>;
 
 struct ResultadoEmailPedido

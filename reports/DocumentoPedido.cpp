@@ -9,6 +9,7 @@
 #include "reports/SaidaRelatorio.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,6 +24,14 @@ bool Abre(TQrpPedVenda01& documento, int pedido, Titulo titulo)
         + (titulo == Titulo::Venda ? QStringLiteral(" Venda No. ") : QStringLiteral(" de Compra No. "))
         + documento.codPedido();
     return true;
+}
+
+// The PDFs made only to be mailed: a folder of this run's own among the system's temporary
+// files, gone when the program ends (each file goes as soon as its message was sent).
+QString PastaPdfEmail()
+{
+    static const QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/corvanta-email-XXXXXX"));
+    return pasta.isValid() ? pasta.path() : QString();
 }
 
 // Writes the document into the folder; the file name is made safe as one plain name.
@@ -70,7 +79,12 @@ QString GeraPdfEmailPedido(fb::Conexao& local, int pedido)
     TQrpPedVenda01 documento(local);
     if (!Abre(documento, pedido, Titulo::Venda))
         return {};
-    return Exporta(documento, Globais::atual().CaminhoSistema,
+    const QString pasta = PastaPdfEmail();
+    if (pasta.isEmpty()) {
+        mensagens().erro(QStringLiteral("Não foi possível criar a pasta temporária para o PDF do e-mail."));
+        return {};
+    }
+    return Exporta(documento, pasta,
                    Globais::atual().EmpresaNome + QStringLiteral(" - ") + documento.especie() + QStringLiteral(" No. ")
                        + documento.codPedido() + QStringLiteral(".pdf"));
 }

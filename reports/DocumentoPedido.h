@@ -21,8 +21,9 @@ QString EspeciePedido(const QString& complemento, const QString& cotacao);
 // Returns the file written; empty when none was (the message was shown) or the order is missing.
 QString GeraPdfPedido(fb::Conexao& local, int pedido);
 
-// The PDF attached to the order's e-mail: "<EmpresaNome> - <kind> No. <code>.pdf" in the program
-// folder, overwriting an older one. Returns the file; empty when none was written.
+// The PDF attached to the order's e-mail: "<EmpresaNome> - <kind> No. <code>.pdf" in a temporary
+// folder of this run, overwriting an older one. Returns the file; empty when none was written
+// (the message was shown).
 QString GeraPdfEmailPedido(fb::Conexao& local, int pedido);
 
 // The order list's Ctrl+P: the printer dialog, then the document titled

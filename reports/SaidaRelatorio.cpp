@@ -1,6 +1,5 @@
 #include "reports/SaidaRelatorio.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -8,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace relatorio {
 
@@ -45,19 +45,20 @@ QPageLayout Layout(const Definicao& definicao)
 
 bool ExportaPdf(const Definicao& definicao, const QString& arquivo, const InformacaoPdf& informacao)
 {
-    // QPdfWriter does not tell when it cannot open its file; find out first.
+    // Written under a temporary name and put in place only once whole: a failure part way (a
+    // full disk) leaves the older file, or none, never half a document.
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly))
+        return false;
     {
-        QFile teste(arquivo);
-        if (!teste.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+        QPdfWriter escritor(&saida);
+        escritor.setTitle(informacao.titulo);
+        escritor.setCreator(informacao.autor);
+        escritor.setDocumentXmpMetadata(Xmp(informacao));
+        escritor.setResolution(600);
+        Desenha(escritor, definicao, QDateTime::currentDateTime());
     }
-    QPdfWriter escritor(arquivo);
-    escritor.setTitle(informacao.titulo);
-    escritor.setCreator(informacao.autor);
-    escritor.setDocumentXmpMetadata(Xmp(informacao));
-    escritor.setResolution(600);
-    Desenha(escritor, definicao, QDateTime::currentDateTime());
-    return true;
+    return saida.commit();
 }
 
 bool Imprime(const Definicao& definicao, QWidget* pai)

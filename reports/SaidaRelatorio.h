@@ -19,7 +19,8 @@ struct InformacaoPdf
     QString contato;
 };
 
-// False when the file cannot be written.
+// Whole or not at all: false, with an older file of the name left as it was, when the file
+// cannot be written.
 bool ExportaPdf(const Definicao& definicao, const QString& arquivo, const InformacaoPdf& informacao);
 
 // Shows the printer dialog and prints; false when the user cancels it.

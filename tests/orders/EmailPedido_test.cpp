@@ -145,7 +145,7 @@ TEST_F(EmailPedidoTeste, MailsTheQuotationAndMarksTheOrder)
                                       QStringLiteral("antigo@loja.com.br")},
                                      {Registro::Informacao, QStringLiteral("Operação executada com sucesso!")}}));
     EXPECT_EQ(pedidosPdf_, std::vector<int>{45});
-    EXPECT_TRUE(QFile::exists(caminhoPdf())) << "the PDF stays in the program folder";
+    EXPECT_FALSE(QFile::exists(caminhoPdf())) << "the PDF made for the message is removed once it went";
 
     const QStringList recebidas = rig().mensagensPara(destinatario_);
     ASSERT_EQ(recebidas.size(), 1);
@@ -285,6 +285,7 @@ TEST_F(EmailPedidoTeste, FailuresLeaveTheOrderAsItWas)
         esperado.insert(esperado.end(), caso.mensagens.begin(), caso.mensagens.end());
         EXPECT_EQ(mensagens_.registros(), esperado);
         EXPECT_EQ(marcacao(), Intacto);
+        EXPECT_FALSE(QFile::exists(caminhoPdf())) << "nor does a failed sending keep it";
     }
     EXPECT_TRUE(rig().mensagensPara(destinatario_).isEmpty());
 }

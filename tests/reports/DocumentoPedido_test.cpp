@@ -4,8 +4,11 @@
 #include "reports/DocumentosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensTeste.h"
+#include "support/PastaBloqueada.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QTimer>
@@ -212,17 +215,47 @@ TEST_F(OrderDocument, FolderThatCannotBeMadeGivesTheMessageAndNoFile)
                   {MensagensTeste::Registro::Erro, "Não foi possível criar a pasta para os pdfs. Verifique suas permissões."}}));
 }
 
-TEST_F(OrderDocument, MailPdfGoesToTheProgramFolderAndOverwrites)
+TEST_F(OrderDocument, MailPdfGoesToATemporaryFolderAndOverwrites)
 {
     pedido(45, "000045", {{"COTACAO", "T"}}, {{1, 1, 1}});
-    const QString esperado = distribuidor.pasta() + "ACME - Cotação No. 000045.pdf";
-    QFile velho(esperado);
+    const QString arquivo = GeraPdfEmailPedido(banco.conexao(), 45);
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), "ACME - Cotação No. 000045.pdf");
+    EXPECT_TRUE(arquivo.startsWith(QDir::tempPath() + '/')) << arquivo.toStdString();
+    EXPECT_TRUE(TextoPdf(arquivo).contains("Cotação Venda No. 000045"));
+    EXPECT_EQ(QDir(distribuidor.pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+        << "nothing is left in the program folder";
+
+    QFile velho(arquivo);
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
     velho.write("old");
     velho.close();
-    EXPECT_EQ(GeraPdfEmailPedido(banco.conexao(), 45), esperado);
-    EXPECT_TRUE(TextoPdf(esperado).contains("Cotação Venda No. 000045"));
-    EXPECT_FALSE(QFile::exists(distribuidor.pasta() + "PDF"));
+    EXPECT_EQ(GeraPdfEmailPedido(banco.conexao(), 45), arquivo);
+    EXPECT_TRUE(TextoPdf(arquivo).contains("Cotação Venda No. 000045"));
+    QFile::remove(arquivo);
+}
+
+// A PDF folder that takes no file: the message names the file, and the older PDF stays whole.
+TEST_F(OrderDocument, PdfThatCannotBeWrittenGivesTheMessageAndKeepsTheOlderFile)
+{
+    pedido(6, "000006", {}, {{1, 1, 1}});
+    const QString arquivo = GeraPdfPedido(banco.conexao(), 6);
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QByteArray anterior = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        PastaBloqueada bloqueio(distribuidor.pasta() + "PDF");
+        if (!bloqueio.bloqueada())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        EXPECT_EQ(GeraPdfPedido(banco.conexao(), 6), QString());
+    }
+    EXPECT_EQ(mensagens.registros(), (std::vector<MensagensTeste::Registro>{
+                                         {MensagensTeste::Registro::Erro, "Não foi possível gravar o arquivo " + arquivo}}));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior);
+    EXPECT_EQ(QDir(distribuidor.pasta() + "PDF").entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(arquivo).fileName()});
 }
 
 TEST_F(OrderDocument, CompanyNameIsReducedToOnePlainFileName)
