@@ -17,11 +17,11 @@
 #include "orders/EntradaRapida_f.h"
 #include "orders/IncAltPedVendasPrecos_f.h"
 #include "orders/LigacoesPedido.h"
+#include "orders/PassosCabecalho.h"
 #include "orders/PrazosPedido.h"
 #include "orders/TotaisPedido.h"
 #include "ui/AndamentoTela.h"
 #include "ui/Globo.h"
-#include "ui/CampoCodigo.h"
 #include "ui/DelegadoGrade.h"
 #include "ui/FiltroTeclas.h"
 #include "ui/Formularios.h"
@@ -847,39 +847,37 @@ void TIncAltPedVendas::focaCep()
 
 void TIncAltPedVendas::edCliExit()
 {
-    const QString codigo = edCli->text().trimmed();
-    if (codigo.isEmpty()) {
+    const Globais& g = Globais::atual();
+    const PassoCliente passo = PassoDoCliente(cadastros_, edCli->text(), g.MascaraCliente, g.MascaraTransportadora);
+    if (passo.resultado == PassoCliente::Resultado::Vazio) {
         cbCli->setCurrentIndex(-1);
         Cliente = 0;
         return;
     }
-    edCli->setText(FormataCodigo(codigo, Globais::atual().MascaraCliente));
-    const std::optional<ClientePedido> cliente = cadastros_.Cliente(edCli->text());
-    if (!cliente) {
+    edCli->setText(passo.codigo);
+    if (passo.resultado == PassoCliente::Resultado::NaoEncontrado) {
         mensagens().informacao(QStringLiteral("Cliente não encontrado."));
         Cliente = 0;
         xEmailCliente.clear();
-        edCli->clear();
         cbCli->setCurrentIndex(-1);
         edCli->setFocus();
         return;
     }
-    Cliente = cliente->cliente;
-    xEmailCliente = cliente->email;
+    Cliente = passo.cliente.cliente;
+    xEmailCliente = passo.cliente.email;
     cbCli->clear();
-    cbCli->addItem(cliente->razao);
+    cbCli->addItem(passo.cliente.razao);
     cbCli->setCurrentIndex(0);
-    if (cliente->transportadora > 0) {
-        edTra->setText(FormataCodigo(QString::number(cliente->transportadora), Globais::atual().MascaraTransportadora));
+    if (!passo.codTransportadora.isEmpty()) {
+        edTra->setText(passo.codTransportadora);
         edTraExit();
     }
-    if (cadastros_.TemDocumentos(Cliente) && ligacoesPedido().abreTitulos)
+    if (passo.temDocumentos && ligacoesPedido().abreTitulos)
         ligacoesPedido().abreTitulos(this, Cliente);
-    const bool novo = edCli->text() == QLatin1String("000000");
-    abreClienteNovo(novo);
-    if (!novo)
+    abreClienteNovo(passo.clienteNovo);
+    if (!passo.clienteNovo)
         limpaClienteNovo();
-    xClienteNovo = novo;
+    xClienteNovo = passo.clienteNovo;
 }
 
 void TIncAltPedVendas::escolheTransportadora(const QString& codigo)
@@ -894,25 +892,24 @@ void TIncAltPedVendas::escolheTransportadora(const QString& codigo)
 
 void TIncAltPedVendas::edTraExit()
 {
-    const QString codigo = edTra->text().trimmed();
-    if (codigo.isEmpty()) {
+    const PassoTransportadora passo =
+        PassoDaTransportadora(cadastros_, edTra->text(), Globais::atual().MascaraTransportadora);
+    if (passo.resultado == PassoTransportadora::Resultado::Vazio) {
         cbTra->setCurrentIndex(-1);
         Transportadora = 0;
         return;
     }
-    edTra->setText(FormataCodigo(codigo, Globais::atual().MascaraTransportadora));
-    const std::optional<TransportadoraPedido> transportadora = cadastros_.Transportadora(edTra->text());
-    if (!transportadora) {
+    edTra->setText(passo.codigo);
+    if (passo.resultado == PassoTransportadora::Resultado::NaoEncontrada) {
         mensagens().informacao(QStringLiteral("Transportadora não encontrada."));
         Transportadora = 0;
-        edTra->clear();
         cbTra->setCurrentIndex(-1);
         edTra->setFocus();
         return;
     }
-    Transportadora = transportadora->transportadora;
+    Transportadora = passo.transportadora.transportadora;
     cbTra->clear();
-    cbTra->addItem(transportadora->razao);
+    cbTra->addItem(passo.transportadora.razao);
     cbTra->setCurrentIndex(0);
 }
 
