@@ -128,7 +128,8 @@ TEST(RigPortas, ListenOnlyOnLoopback)
     if (externo.isNull())
         GTEST_SKIP() << "esta máquina não tem endereço IPv4 fora do loopback";
 
-    for (const char* chave : {"FB_PORT", "SMTP_PORT", "SMTP_TLS_PORT", "FTP_PORT", "FTP_TLS_PORT"}) {
+    for (const char* chave : {"FB_PORT", "FB_CRYPT_PORT", "SMTP_PORT", "SMTP_TLS_PORT", "SMTP_AUTH_CLEAR_PORT",
+                              "FTP_PORT", "FTP_TLS_PORT"}) {
         SCOPED_TRACE(chave);
         const int porta = Rig::instancia().valor(QString::fromLatin1(chave)).toInt();
         EXPECT_TRUE(aceitaConexao(QHostAddress::LocalHost, porta));

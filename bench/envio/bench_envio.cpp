@@ -1,7 +1,8 @@
 // The price check (BuscaPrecosServidor + ConferePrecos) and the upload of an order of 500 lines,
 // with the distributor's server behind a loopback relay that holds every piece of data 20 ms each
-// way. Goals: the price check under 0.3 s, the upload under 1.5 s. Besides the times it prints
-// how many pieces of data the client sent, which bounds the round trips.
+// way. Goals: the price check under 0.3 s, the upload under 1.5 s, and under 0.5 s on a connection
+// already open. Besides the times it prints how many pieces of data the client sent and in how
+// many round trips.
 //
 // Needs the rig (bench/envio/run starts and stops it): CORVANTA_RIG_ENV names its rig.env.
 #include "data/Compartilhados.h"
@@ -43,14 +44,15 @@ struct Medida
 {
     double segundos;
     int pedacos;
+    int idas; // round trips
 };
 
 void imprime(const char* nome, std::vector<Medida> medidas, double meta)
 {
     std::sort(medidas.begin(), medidas.end(), [](const Medida& a, const Medida& b) { return a.segundos < b.segundos; });
     const Medida& mediana = medidas[medidas.size() / 2];
-    std::printf("%-34s mediana %.3f s  (mín %.3f, máx %.3f)  %3d pedaços enviados  meta %.1f s  %s\n", nome,
-                mediana.segundos, medidas.front().segundos, medidas.back().segundos, mediana.pedacos, meta,
+    std::printf("%-34s mediana %.3f s  (mín %.3f, máx %.3f)  %3d pedaços enviados em %3d idas  meta %.1f s  %s\n", nome,
+                mediana.segundos, medidas.front().segundos, medidas.back().segundos, mediana.pedacos, mediana.idas, meta,
                 mediana.segundos < meta ? "ok" : "ACIMA DA META");
 }
 
@@ -100,10 +102,12 @@ int main(int argc, char** argv)
             for (int i = 0; i < repeticoes; ++i) {
                 antes();
                 const int pedacos = proxy.pedacosDosClientes();
+                const int idas = proxy.idasDosClientes();
                 QElapsedTimer relogio;
                 relogio.start();
                 trabalho();
-                medidas.push_back({relogio.nsecsElapsed() / 1e9, proxy.pedacosDosClientes() - pedacos});
+                medidas.push_back({relogio.nsecsElapsed() / 1e9, proxy.pedacosDosClientes() - pedacos,
+                                   proxy.idasDosClientes() - idas});
             }
             return medidas;
         };
@@ -138,7 +142,7 @@ int main(int argc, char** argv)
         };
         imprime("envio (após gravar o pedido)", mede(desfazEFecha, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 1.5);
         imprime("envio com conferência (lista)", mede(desfazEFecha, [&] { envia(EntradaEnvioPedido::Variante::Unica); }), 1.8);
-        imprime("envio, conexão já aberta", mede(desfazEnvio, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 1.5);
+        imprime("envio, conexão já aberta", mede(desfazEnvio, [&] { envia(EntradaEnvioPedido::Variante::Digitacao); }), 0.5);
     }
     fb::encerraMotor();
     return 0;

@@ -34,6 +34,9 @@ protected:
         q.parametro(QStringLiteral("Obs"), distribuidorCaracteres::Digitado);
         q.parametro(QStringLiteral("Nome"), distribuidorCaracteres::NoComputador);
         q.executa(t);
+        fb::Comando produto(local.conexao(), QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = :Codigo WHERE PRODUTO = 2"));
+        produto.parametro(QStringLiteral("Codigo"), distribuidorCaracteres::NoComputador);
+        produto.executa(t);
         local.conexao().fecha();
         c.dbCorvanta.defineBanco(local.caminho());
         c.dbServer.defineBanco(servidor.localizacao());
@@ -72,6 +75,9 @@ TEST_P(EnvioCaracteres, TextTheColumnCannotHoldArrivesMarkedAndTheOrderIsSent)
     EXPECT_EQ(distribuidorCaracteres::bytes(c.dbServer, QStringLiteral("PD_OBS"), QStringLiteral("FROM CADPED_REP")),
               forma.bytesDigitado);
     EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT NOME_COMPUTADOR FROM CADVEN_ACESSO")),
+              QStringList{forma.computador});
+    // A line's text goes in its column's own set too.
+    EXPECT_EQ(apoio::linhas(c.dbServer, QStringLiteral("SELECT IT_CODPRO FROM CADITE_REP WHERE IT_CODPRO <> 'PC-1'")),
               QStringList{forma.computador});
 }
 
