@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -389,13 +390,14 @@ INSTANTIATE_TEST_SUITE_P(
 // then on wholly the new one, and nothing of the install's own stays behind.
 TEST_F(Descompactacao, AKillAtEveryStepLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextStart)
 {
-    EscreveZip(zip, {{u"programa"_qs, "programa novo", EntradaZip::Arquivo, {}, 0755},
+    EscreveZip(zip, {{u"programa"_qs, "#!/bin/sh\necho novo\n", EntradaZip::Arquivo, {}, 0755},
                      {u"existente.jpg"_qs, "foto nova"},
                      {u"vazia/"_qs, {}, EntradaZip::Pasta},
                      {u"nova/c.jpg"_qs, "C"}});
     const QList<ArquivoAdicional> adicionais{{u"versao"_qs, "2\n"}, {u"existente.jpg"_qs, "foto da versão"}};
     const auto preparaAntiga = [](const QString& pasta) {
-        Grava(pasta + u"/programa"_qs, "programa antigo");
+        Grava(pasta + u"/programa"_qs, "#!/bin/sh\necho antigo\n");
+        QFile::setPermissions(pasta + u"/programa"_qs, QFile::permissions(pasta + u"/programa"_qs) | QFile::ExeOwner);
         Grava(pasta + u"/existente.jpg"_qs, "foto antiga");
         Grava(pasta + u"/versao"_qs, "1\n");
         Grava(pasta + u"/outra/fica.jpg"_qs, "fica");
@@ -444,7 +446,11 @@ TEST_F(Descompactacao, AKillAtEveryStepLeavesTheFolderWhollyOldOrWhollyNewAfterT
             resultados += u'N';
         else
             ADD_FAILURE() << "half installed: " << QStringList(depois.keys()).join(u' ').toStdString();
-        EXPECT_TRUE(QFileInfo(pasta + u"/programa"_qs).isExecutable() || depois == antiga);
+        // And the program starts, the version the folder says.
+        QProcess programa;
+        programa.start(pasta + u"/programa"_qs, {});
+        ASSERT_TRUE(programa.waitForFinished(10000));
+        EXPECT_EQ(programa.readAllStandardOutput(), depois == antiga ? QByteArray("antigo\n") : QByteArray("novo\n"));
     }
     // Killed after unpacking and after writing the journal aside: old. Then before each file
     // set aside and each moved in, before the journal goes and after it went: new.
