@@ -1,11 +1,36 @@
 #include "data/Arquivos.h"
+#include "data/Mensagens.h"
 #include "data/Recursos.h"
+#include "launcher/InstalacaoUsuario.h"
 #include "launcher/JanelaLancador.h"
 #include "launcher/Lancador.h"
 #include "ui/AplicacaoProtegida.h"
 #include "ui/MensagensDialogo.h"
 #include "ui/TraducaoQt.h"
 
+#include <QProcess>
+
+namespace {
+
+// The package's folder is read-only: the user's own copy is made or refreshed and its launcher
+// runs in place of this one.
+int iniciaCopiaDoUsuario(const QString& pastaPrograma)
+{
+    const QString pasta = InstalacaoUsuario::pastaDoUsuario();
+    try {
+        InstalacaoUsuario::prepara(pastaPrograma, pasta);
+    } catch (const InstalacaoUsuario::Erro& e) {
+        mensagens().erro(e.mensagem());
+        return 1;
+    }
+    const QString lancador = pasta + QLatin1Char('/') + Lancador::Executavel;
+    if (QProcess::startDetached(lancador, {}, pasta))
+        return 0;
+    mensagens().erro(QStringLiteral("Não foi possível iniciar o sistema: ") + lancador);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,6 +39,8 @@ int main(int argc, char** argv)
     MensagensDialogo dialogos;
     defineMensagens(&dialogos);
     iniciaRecursos();
+    if (InstalacaoUsuario::instaladaPorPacote(QCoreApplication::applicationDirPath()))
+        return iniciaCopiaDoUsuario(QCoreApplication::applicationDirPath());
 
     // An update of this folder that a crash cut short is finished (or thrown away) before any
     // of its files runs.

@@ -1,0 +1,15 @@
+# Read by cpack for each generator.
+if(NOT "$ENV{CORVANTA_VERSAO_PACOTE}" STREQUAL "")
+  set(CPACK_PACKAGE_VERSION "$ENV{CORVANTA_VERSAO_PACOTE}")
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-Linux")
+endif()
+if(CPACK_GENERATOR STREQUAL "DEB")
+  # Absolute destinations (desktop entry, icons) land inside the package, not on this machine.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /opt/corvanta)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /opt/corvanta)
+  set(CPACK_COMPONENTS_ALL programa pacote)
+else()
+  set(CPACK_COMPONENTS_ALL programa)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
