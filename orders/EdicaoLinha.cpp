@@ -1,34 +1,23 @@
 #include "orders/EdicaoLinha.h"
 
 #include "data/ConjuntoDados.h"
-#include "data/fb/Decimal.h"
-
-namespace {
-
-double numero(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<fb::Decimal>())
-        return v.value<fb::Decimal>().paraDouble();
-    return v.toDouble();
-}
-
-} // namespace
+#include "orders/PedidoLocal.h"
 
 LinhaGravada LeLinhaGravada(const ConjuntoDados& linhas, int linha)
 {
     LinhaGravada l;
     l.produtoGrid = linhas.texto(linha, QStringLiteral("PRODUTOGRID"));
     l.codProduto = linhas.texto(linha, QStringLiteral("COD_PRODUTO"));
-    l.preco = numero(linhas.valor(linha, QStringLiteral("PRECO")));
-    l.precoLiquido = numero(linhas.valor(linha, QStringLiteral("PRECO_LIQUIDO")));
-    l.quantidade = numero(linhas.valor(linha, QStringLiteral("QTDE")));
-    l.embalagem = numero(linhas.valor(linha, QStringLiteral("EMBALAGEM")));
+    l.preco = PedidoLocal::Numero(linhas, linha, QStringLiteral("PRECO"));
+    l.precoLiquido = PedidoLocal::Numero(linhas, linha, QStringLiteral("PRECO_LIQUIDO"));
+    l.quantidade = PedidoLocal::Numero(linhas, linha, QStringLiteral("QTDE"));
+    l.embalagem = PedidoLocal::Numero(linhas, linha, QStringLiteral("EMBALAGEM"));
     l.unidade = linhas.texto(linha, QStringLiteral("UNIDADE"));
     l.promocao = linhas.texto(linha, QStringLiteral("PROMOCAO")) == QLatin1String("T");
     for (int k = 0; k < 7; ++k) {
-        l.nf[size_t(k)] = numero(linhas.valor(linha, NomeColunaDesconto(ColunasDesconto::Nf[k])));
-        l.os[size_t(k)] = numero(linhas.valor(linha, NomeColunaDesconto(ColunasDesconto::Os[k])));
-        l.maximos[size_t(k)] = numero(linhas.valor(linha, QStringLiteral("DESCONTO_MAX0%1").arg(k + 1)));
+        l.nf[size_t(k)] = PedidoLocal::Numero(linhas, linha, NomeColunaDesconto(ColunasDesconto::Nf[k]));
+        l.os[size_t(k)] = PedidoLocal::Numero(linhas, linha, NomeColunaDesconto(ColunasDesconto::Os[k]));
+        l.maximos[size_t(k)] = PedidoLocal::Numero(linhas, linha, QStringLiteral("DESCONTO_MAX0%1").arg(k + 1));
     }
     return l;
 }

@@ -9,7 +9,6 @@
 #include "data/Mensagens.h"
 #include "data/Progresso.h"
 #include "data/Texto.h"
-#include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/AdicaoLinha.h"
 #include "orders/ComandosPedido.h"
@@ -129,13 +128,6 @@ protected:
 private:
     const TIncAltPedVendas& tela_;
 };
-
-double numeroLinha(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<fb::Decimal>())
-        return v.value<fb::Decimal>().paraDouble();
-    return v.toDouble();
-}
 
 } // namespace
 
@@ -1058,10 +1050,11 @@ bool TIncAltPedVendas::linhaDiverge(int linha) const
 {
     if (linha < 0 || linha >= linhas_->quantidade())
         return false;
-    const PrecoLinha precos{numeroLinha(linhas_->valor(linha, QStringLiteral("PRECO"))),
-                            linhas_->texto(linha, QStringLiteral("TABELA")).trimmed(),
-                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO"))),
-                            numeroLinha(linhas_->valor(linha, QStringLiteral("PR_PRECO3")))};
+    const ConjuntoDados& l = *linhas_;
+    const PrecoLinha precos{PedidoLocal::Numero(l, linha, QStringLiteral("PRECO")),
+                            l.texto(linha, QStringLiteral("TABELA")).trimmed(),
+                            PedidoLocal::Numero(l, linha, QStringLiteral("PR_PRECO")),
+                            PedidoLocal::Numero(l, linha, QStringLiteral("PR_PRECO3"))};
     // Once the order left the shop only a change of table still shows.
     return !LinhaConfere(precos, status_ == Digitado);
 }

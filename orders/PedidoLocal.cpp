@@ -204,6 +204,11 @@ int PedidoLocal::LinhaDoProduto(const ConjuntoDados& linhas, int produto)
     return -1;
 }
 
+double PedidoLocal::Numero(const ConjuntoDados& linhas, int linha, const QString& coluna)
+{
+    return numero(linhas.valor(linha, coluna));
+}
+
 bool PedidoLocal::GravaPedido(ConjuntoDados& linhas, const CabecalhoPedido& cab, const PagamentoPedido& pag,
                               const ContextoGravacao& ctx, Mensagens& mensagens)
 {
@@ -371,13 +376,13 @@ bool PedidoLocal::RecalculaItens(ConjuntoDados& linhas, int codigoID, const Cont
     for (int i = 0; i < linhas.quantidade(); ++i) {
         progresso.posicao(i + 1);
         LinhaParaRecalcular l;
-        l.precoProduto = numero(linhas.valor(i, QStringLiteral("PR_PRECO")));
-        l.promocaoProduto = numero(linhas.valor(i, QStringLiteral("PR_PRECO3")));
+        l.precoProduto = Numero(linhas, i, QStringLiteral("PR_PRECO"));
+        l.promocaoProduto = Numero(linhas, i, QStringLiteral("PR_PRECO3"));
         for (int k = 0; k < 7; ++k)
-            l.descontosProduto[size_t(k)] = numero(linhas.valor(i, Pro[k]));
+            l.descontosProduto[size_t(k)] = Numero(linhas, i, Pro[k]);
         l.linhaProduto = linhas.valor(i, QStringLiteral("LINHA")).toInt();
         l.descontoAVista = linhas.texto(i, QStringLiteral("DESCONTO_AVISTA"));
-        l.quantidade = numero(linhas.valor(i, QStringLiteral("QTDE")));
+        l.quantidade = Numero(linhas, i, QStringLiteral("QTDE"));
         const LinhaRecalculada r = RecalculaLinha(l, contexto, codFat);
         linhas.define(i, QStringLiteral("PRECO"), r.preco);
         linhas.define(i, QStringLiteral("TABELA"), r.tabela);

@@ -162,6 +162,8 @@ public:
     static int AcrescentaLinha(ConjuntoDados& linhas, const LinhaNova& nova);
     // The row of the product in the order, -1 when it has none.
     static int LinhaDoProduto(const ConjuntoDados& linhas, int produto);
+    // A number of a line, whatever type its column came as (NUMERIC columns come as decimals).
+    static double Numero(const ConjuntoDados& linhas, int linha, const QString& coluna);
 
     // Writes the pending line changes, the header and the payment row in one transaction.
     // Returns false after showing the error; then nothing of it was written and the lines are

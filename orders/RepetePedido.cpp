@@ -2,7 +2,6 @@
 
 #include "data/ConjuntoDados.h"
 #include "data/Mensagens.h"
-#include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/DigitacaoLinha.h"
 #include "orders/PedidoLocal.h"
@@ -11,13 +10,6 @@
 namespace {
 
 const QString NaoLiberado = QStringLiteral("Produto não liberado para a venda.");
-
-double numero(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<fb::Decimal>())
-        return v.value<fb::Decimal>().paraDouble();
-    return v.toDouble();
-}
 
 struct LinhaOrigem
 {
@@ -34,7 +26,7 @@ QList<LinhaOrigem> linhasDoPedido(PedidoLocal& pedido, int codigoID)
     QList<LinhaOrigem> origem;
     for (int i = 0; i < linhas.quantidade(); ++i)
         origem.append({linhas.texto(i, QStringLiteral("COD_PRODUTO")), linhas.texto(i, QStringLiteral("DESCPRODUTO")),
-                       numero(linhas.valor(i, QStringLiteral("QTDE")))});
+                       PedidoLocal::Numero(linhas, i, QStringLiteral("QTDE"))});
     return origem;
 }
 
