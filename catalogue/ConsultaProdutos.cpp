@@ -151,23 +151,31 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice, int limite)
 {
     ConsultaMontada consulta = MontaConsultaProdutos(filtro);
-    const std::optional<std::vector<int>> candidatos = indice.candidatos(PesquisaDoCodigo(filtro.codigo));
-    if (!candidatos || int(candidatos->size()) > limite)
+    const std::optional<CandidatosPesquisa> candidatos = indice.candidatos(PesquisaDoCodigo(filtro.codigo));
+    if (!candidatos)
         return consulta;
     Montagem m(consulta);
-    if (candidatos->empty()) {
+    const std::vector<int>& chaves = candidatos->chaves;
+    if (chaves.empty()) {
         // The key is never null: nothing is read.
         m.acrescenta(QStringLiteral(" AND (p.PRODUTO IS NULL)"));
-        return consulta;
+    } else if (int(chaves.size()) <= limite) {
+        QStringList listas;
+        for (size_t inicio = 0; inicio < chaves.size(); inicio += MaximoPorLista) {
+            QStringList lista;
+            for (size_t i = inicio; i < std::min(chaves.size(), inicio + MaximoPorLista); ++i)
+                lista << m.liga(QStringLiteral("Produto%1").arg(i + 1), chaves[i]);
+            listas << QStringLiteral("p.PRODUTO IN (%1)").arg(lista.join(QStringLiteral(", ")));
+        }
+        m.acrescenta(QStringLiteral(" AND (%1)").arg(listas.join(QStringLiteral(" OR "))));
+    } else if (candidatos->faixaDescricao && chaves.size() * 2 < size_t(indice.produtos())) {
+        // Too many to name: the grid's order starts at the first of them and ends at the last.
+        // (Half the catalogue or more is read faster without the bounds.)
+        m.acrescenta(QStringLiteral(" AND (p.DESCRICAO BETWEEN (SELECT d.DESCRICAO FROM PRODUTOS d WHERE d.PRODUTO = %1)"
+                                    " AND (SELECT d.DESCRICAO FROM PRODUTOS d WHERE d.PRODUTO = %2))")
+                         .arg(m.liga(QStringLiteral("PrimeiroCandidato"), candidatos->faixaDescricao->first),
+                              m.liga(QStringLiteral("UltimoCandidato"), candidatos->faixaDescricao->second)));
     }
-    QStringList listas;
-    for (size_t inicio = 0; inicio < candidatos->size(); inicio += MaximoPorLista) {
-        QStringList chaves;
-        for (size_t i = inicio; i < std::min(candidatos->size(), inicio + MaximoPorLista); ++i)
-            chaves << m.liga(QStringLiteral("Produto%1").arg(i + 1), candidatos->at(i));
-        listas << QStringLiteral("p.PRODUTO IN (%1)").arg(chaves.join(QStringLiteral(", ")));
-    }
-    m.acrescenta(QStringLiteral(" AND (%1)").arg(listas.join(QStringLiteral(" OR "))));
     return consulta;
 }
 

@@ -33,10 +33,10 @@ inline constexpr int LimiteCandidatosProdutos = 3000;
 // A launch date that is filled but not a real date matches no product.
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro);
 
-// The same statement over only the products the index finds for the code field, when they are
-// no more than `limite`: every condition stays, so the rows are exactly the statement's own,
-// read through the key instead of the whole catalogue. Above the limit, or when the field
-// restricts nothing, the statement as it is.
+// The same statement over only the products the index finds for the code field: every
+// condition stays, so the rows are exactly the statement's own. Up to `limite` of them are read
+// through their keys; more, from the first to the last of them in the grid's order of
+// descriptions. A field that restricts nothing leaves the statement as it is.
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice,
                                       int limite = LimiteCandidatosProdutos);
 

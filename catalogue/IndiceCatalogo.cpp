@@ -19,15 +19,16 @@ std::unique_ptr<IndiceProdutos> LeIndiceProdutos(fb::Conexao& conexao, const std
     auto indice = std::make_unique<IndiceProdutos>();
     fb::Transacao t(conexao);
     fb::TransacaoGuarda guarda(t);
+    // In the grid's order, so that the index knows where in it each product lies.
     fb::Comando q(conexao, QStringLiteral("SELECT PRODUTO, COD_PRODUTO, DESCRICAO, DESCRICAO2, INFOCOMPLEMENTAR, APLICACAO"
-                                          "  FROM PRODUTOS"));
+                                          "  FROM PRODUTOS ORDER BY DESCRICAO"));
     std::vector<QByteArray> textos(4);
     for (q.abre(t); !q.fim(); q.proximo()) {
         if (cancelado)
             return nullptr;
         for (int i = 0; i < 4; ++i)
             textos[size_t(i)] = q.campo(2 + i).texto().toUtf8();
-        indice->adiciona(q.campo(0).inteiro(), q.campo(1).texto().toUtf8(), textos);
+        indice->adiciona(q.campo(0).inteiro(), q.campo(1).texto().toUtf8(), textos, q.campo(2).nulo());
     }
     q.fecha();
     indice->conclui();

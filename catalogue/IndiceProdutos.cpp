@@ -88,10 +88,12 @@ size_t IndiceProdutos::Vocabulario::tamanho() const
     return textos_.capacity() + sizeof(uint32_t) * (inicios_.capacity() + inicioProdutos_.capacity() + produtos_.capacity());
 }
 
-void IndiceProdutos::adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos)
+void IndiceProdutos::adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos,
+                              bool semDescricao)
 {
     const uint32_t posicao = uint32_t(chaves_.size());
     chaves_.push_back(produto);
+    semDescricao_.push_back(semDescricao);
     if (!codigo.isEmpty())
         codigos_.adiciona(std::string_view(codigo.constData(), size_t(codigo.size())), posicao);
     for (const QByteArray& texto : textos) {
@@ -112,9 +114,10 @@ void IndiceProdutos::conclui()
     textos_.conclui();
     codigos_.conclui();
     chaves_.shrink_to_fit();
+    semDescricao_.shrink_to_fit();
 }
 
-std::optional<std::vector<int>> IndiceProdutos::candidatos(const PesquisaCodigo& pesquisa) const
+std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodigo& pesquisa) const
 {
     // Each piece of literal text between the wildcards must lie in one of the five columns;
     // every product climbs one mark per piece it holds, and the matches hold them all.
@@ -141,15 +144,21 @@ std::optional<std::vector<int>> IndiceProdutos::candidatos(const PesquisaCodigo&
     }
     if (exigidos == 0)
         return std::nullopt;
-    std::vector<int> chaves;
-    for (size_t i = 0; i < marcas.size(); ++i)
-        if (marcas[i] == exigidos)
-            chaves.push_back(chaves_[i]);
-    std::sort(chaves.begin(), chaves.end());
-    return chaves;
+    CandidatosPesquisa achados;
+    bool algumSemDescricao = false;
+    for (size_t i = 0; i < marcas.size(); ++i) {
+        if (marcas[i] != exigidos)
+            continue;
+        achados.chaves.push_back(chaves_[i]);
+        algumSemDescricao = algumSemDescricao || semDescricao_[i];
+    }
+    if (!achados.chaves.empty() && !algumSemDescricao)
+        achados.faixaDescricao = std::pair(achados.chaves.front(), achados.chaves.back());
+    std::sort(achados.chaves.begin(), achados.chaves.end());
+    return achados;
 }
 
 size_t IndiceProdutos::tamanho() const
 {
-    return sizeof(int) * chaves_.capacity() + textos_.tamanho() + codigos_.tamanho();
+    return sizeof(int) * chaves_.capacity() + semDescricao_.capacity() / 8 + textos_.tamanho() + codigos_.tamanho();
 }

@@ -20,6 +20,15 @@ struct PesquisaCodigo
 
 PesquisaCodigo PesquisaDoCodigo(const QString& codigo);
 
+// The products a code search can match, found by the index.
+struct CandidatosPesquisa
+{
+    std::vector<int> chaves; // ascending
+    // The keys of the first and the last of them in the grid's order (DESCRICAO), when none
+    // has an empty description: every match lies between those two descriptions.
+    std::optional<std::pair<int, int>> faixaDescricao;
+};
+
 // The words of the catalogue's searched columns held in memory, to find the products a code
 // search can match without reading the catalogue. A word that the browser sends to LIKE as
 // '%W%' has no space, so it lies inside one space-separated piece of a column: the distinct
@@ -28,15 +37,16 @@ class IndiceProdutos
 {
 public:
     // One product: its key, code and the texts searched anywhere (DESCRICAO, DESCRICAO2,
-    // INFOCOMPLEMENTAR, APLICACAO), in UTF-8 as the database compares them.
-    void adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos);
+    // INFOCOMPLEMENTAR, APLICACAO), in UTF-8 as the database compares them. Products come in
+    // the database's order of DESCRICAO; `semDescricao` when it is null.
+    void adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos, bool semDescricao);
     // Ready for searching; nothing is added afterwards.
     void conclui();
 
     // The keys, ascending, of every product the search can match, and exactly those when no
     // word holds a LIKE wildcard ("%", "_"); with one, a wider set that still holds every
     // match. None when the search restricts nothing (a blank field, words of wildcards only).
-    std::optional<std::vector<int>> candidatos(const PesquisaCodigo& pesquisa) const;
+    std::optional<CandidatosPesquisa> candidatos(const PesquisaCodigo& pesquisa) const;
 
     int produtos() const { return int(chaves_.size()); }
     // Memory held by the index, in bytes.
@@ -65,7 +75,8 @@ private:
         std::vector<uint32_t> ultimoProduto_;              // per piece, to add a product once
     };
 
-    std::vector<int> chaves_; // product key by position
+    std::vector<int> chaves_; // product key by position, the position following DESCRICAO
+    std::vector<bool> semDescricao_;
     Vocabulario textos_;
     Vocabulario codigos_;
 };

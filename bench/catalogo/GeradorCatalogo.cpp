@@ -39,6 +39,14 @@ const QStringList Veiculos = {
     QStringLiteral("GOL"), QStringLiteral("PALIO"), QStringLiteral("CORSA"), QStringLiteral("UNO"),
     QStringLiteral("CIVIC"), QStringLiteral("HILUX"), QStringLiteral("ONIX"), QStringLiteral("KA"),
     QStringLiteral("FIESTA"), QStringLiteral("SANDERO"), QStringLiteral("COROLLA"), QStringLiteral("STRADA"),
+    QStringLiteral("SAVEIRO"), QStringLiteral("HB20"), QStringLiteral("SPIN"), QStringLiteral("ECOSPORT"),
+    QStringLiteral("S10"), QStringLiteral("RANGER"), QStringLiteral("TORO"), QStringLiteral("KWID"),
+};
+// Notes that some products carry in their complementary information.
+const QStringList Notas = {
+    QStringLiteral("ACOMPANHA PARAFUSOS E ARRUELAS"), QStringLiteral("VERIFICAR CHASSI ANTES DE PEDIR"),
+    QStringLiteral("PEÇA ORIGINAL DE MONTADORA"), QStringLiteral("SUBSTITUI O CÓDIGO ANTERIOR"),
+    QStringLiteral("VENDIDO EM PAR"), QStringLiteral("APLICAÇÃO COM AR-CONDICIONADO"),
 };
 const QStringList Fornecedores = {
     QStringLiteral("NORTEFREIO"), QStringLiteral("VELAMAX"), QStringLiteral("ROLATEC"), QStringLiteral("FILTRON BR"),
@@ -71,10 +79,10 @@ void GeraCatalogo(fb::Conexao& conexao, int produtos)
         "INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, DESCRICAO2, APLICACAO, UNIDADE, EMBALAGEM, PRECO,"
         " PROMOCAO, ESTOQUE, DESCONTO01, DESCONTO02, DESCONTO03, DESCONTO_MAX01, DESCONTO_MAX02, DESCONTO_MAX03,"
         " DESCONTO_AVISTA, PR_SIMILAR, COD_ORIGINAL, NOME_IMAGEM, STATUS, LIBERADO, PAGINA_CATALOGO, COD_PRODUTO_FOR,"
-        " RAZAO_FOR, GRUPO, MONTADORA, CADASTRO, ESTCON)"
+        " RAZAO_FOR, GRUPO, MONTADORA, CADASTRO, ESTCON, INFOCOMPLEMENTAR)"
         " VALUES (:Produto, :Cod, :Descricao, :Descricao2, :Aplicacao, 'PC', :Embalagem, :Preco, :Promocao, :Estoque,"
         " :D1, :D2, 0, :M1, :M2, 0, 'S', :Similar, :Original, :Imagem, :Status, :Liberado, :Pagina, :CodFor,"
-        " :RazaoFor, :Grupo, :Montadora, :Cadastro, :Estcon)"));
+        " :RazaoFor, :Grupo, :Montadora, :Cadastro, :Estcon, :Info)"));
     fb::Comando codigoFor(conexao, QStringLiteral("INSERT INTO PRODUTOS_FOR (COD_PRODUTO, COD_PRODUTO_FOR) VALUES (:Cod, :CodFor)"));
     const QDateTime base(QDate(2024, 6, 1), QTime(0, 0));
 
@@ -113,6 +121,7 @@ void GeraCatalogo(fb::Conexao& conexao, int produtos)
         produto.parametro(QStringLiteral("Montadora"), veiculo == QLatin1String("GOL") ? QStringLiteral("VOLKSWAGEN") : QString());
         produto.parametro(QStringLiteral("Cadastro"), base.addDays(-s.ate(730)));
         produto.parametro(QStringLiteral("Estcon"), s.ate(20) == 0 ? QStringLiteral("S") : QStringLiteral("N"));
+        produto.parametro(QStringLiteral("Info"), s.ate(10) == 0 ? QVariant(Notas.at(s.ate(int(Notas.size())))) : QVariant());
         produto.executa(t);
 
         codigoFor.parametro(QStringLiteral("Cod"), cod);

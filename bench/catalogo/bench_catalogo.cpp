@@ -1,30 +1,36 @@
-// Speed of the product browser over a generated catalogue of 50,000 products in a local
-// database: from running a search to the first rows painted, and scrolling through the whole
-// result, each beside the bare statement run through the data layer in the same process.
+// Speed and memory of the product browser over a generated catalogue in a local database: for
+// each search, the time to its first rows and to its whole result, three ways: the specified
+// LIKE statement read through the data layer ("LIKE"), the statement narrowed by the index
+// ("índice", finding the candidates included), and the screen itself from the search to its
+// first rows painted and to its whole list ("tela"); then the process's memory.
 //
-//   bench_catalogo [produtos] [repeticoes]
+//   bench_catalogo [produtos] [repeticoes]      (50000 and 5 by default)
 
 #include "GeradorCatalogo.h"
 
-#include "data/Globais.h"
-#include "data/ConjuntoDados.h"
 #include "catalogue/ConProdutos_f.h"
 #include "catalogue/ConsultaProdutos.h"
+#include "catalogue/IndiceCatalogo.h"
 #include "data/Compartilhados.h"
+#include "data/ConjuntoDados.h"
+#include "data/Globais.h"
 #include "data/Recursos.h"
 #include "data/fb/Comando.h"
 #include "data/fb/Motor.h"
+#include "data/fb/Transacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +42,7 @@ namespace {
 struct Cenario
 {
     const char* nome;
-    std::function<void(TConProdutos&)> prepara;
+    std::function<void(FiltroProdutos&)> filtra;
 };
 
 double mediana(std::vector<double> valores)
@@ -51,43 +57,66 @@ double ms(const QElapsedTimer& relogio)
     return double(relogio.nsecsElapsed()) / 1e6;
 }
 
-// The bare statement: the time to its first `visiveis` rows and to its last, every column read.
-std::pair<double, double> consultaPura(Compartilhados& c, const ConsultaMontada& consulta, int visiveis, int& linhas)
+long picoMemoriaMb()
 {
-    fb::Comando comando(c.dbCorvanta);
-    consulta.aplicaEm(comando);
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
+}
+
+long memoriaAtualMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return 0;
+}
+
+struct Tempos
+{
+    double primeiras = 0, todas = 0;
+    int linhas = 0;
+};
+
+// A statement built by `monta` (timed with it), read through the data layer: the time to its
+// first `visiveis` rows and to its last, every column read.
+Tempos le(Compartilhados& c, const std::function<ConsultaMontada()>& monta, int visiveis)
+{
     QElapsedTimer relogio;
     relogio.start();
-    double primeiras = 0;
-    linhas = 0;
+    const ConsultaMontada consulta = monta();
+    fb::Comando comando(c.dbCorvanta);
+    consulta.aplicaEm(comando);
+    Tempos t;
     for (comando.abre(c.transacaoLocal()); !comando.fim(); comando.proximo()) {
         for (int i = 0; i < comando.quantidadeCampos(); ++i)
             comando.campo(i).valor();
-        if (++linhas == visiveis)
-            primeiras = ms(relogio);
+        if (++t.linhas == visiveis)
+            t.primeiras = ms(relogio);
     }
-    const double todas = ms(relogio);
+    t.todas = ms(relogio);
+    if (t.linhas < visiveis)
+        t.primeiras = t.todas;
     comando.fecha();
-    return {linhas < visiveis ? todas : primeiras, todas};
+    return t;
 }
 
-// Page by page to the last row, painting each page; the number of pages.
-int rolaAteOFim(TConProdutos& tela)
+void aplica(TConProdutos& tela, const FiltroProdutos& f)
 {
-    QScrollBar* barra = tela.DBGrid1->verticalScrollBar();
-    int paginas = 0;
-    while (barra->value() < barra->maximum()) {
-        barra->setValue(barra->value() + barra->pageStep());
-        tela.DBGrid1->viewport()->repaint();
-        ++paginas;
-    }
-    return paginas;
+    tela.meCodigo->setText(f.codigo);
+    tela.chbPromocao->setChecked(f.promocao);
+    tela.chbDisponivel->setChecked(f.disponivel);
+    tela.chbLancamento->setChecked(f.lancamento);
+    tela.chbCatalogo->setChecked(f.catalogo);
 }
 
 } // namespace
 
 // Generates the catalogue, runs every search `repeticoes` times and prints the medians; 1 when
-// the screen and the bare statement did not agree on a result.
+// the three ways did not agree on a result.
 int mede(int produtos, int repeticoes)
 {
     QTemporaryDir pasta;
@@ -100,95 +129,108 @@ int mede(int produtos, int repeticoes)
     QDir(pasta.path()).mkpath(QStringLiteral("imagem"));
 
     int resultado = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     {
-        QElapsedTimer relogio;
-        relogio.start();
-        {
-            fb::Conexao::Parametros parametros;
-            parametros.banco = banco;
-            fb::Conexao conexao(parametros);
-            GeraCatalogo(conexao, produtos);
-        }
-        std::printf("catálogo de %d produtos gerado em %.0f ms\n", produtos, ms(relogio));
-
-        Globais& g = Globais::atual();
-        g.CaminhoSistema = pasta.path() + QLatin1Char('/');
-        g.CaminhoImagens = pasta.filePath(QStringLiteral("imagem")) + QLatin1Char('/');
-        g.DescMax = QStringLiteral("N");
-        g.EmpresaNome = QStringLiteral("CASTOVA");
-
-        Compartilhados c;
-        c.dbCorvanta.defineBanco(banco);
-        c.dbCorvanta.abre();
-        auto* tela = new TConProdutos(c);
-        tela->show();
-        QCoreApplication::processEvents();
-        const int visiveis = tela->DBGrid1->viewport()->height() / tela->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
-
-        const Cenario cenarios[] = {
-            {"uma palavra (FILTRO)", [](TConProdutos& t) { t.meCodigo->setText(QStringLiteral("FILTRO")); }},
-            {"duas palavras (FILTRO OLEO)", [](TConProdutos& t) { t.meCodigo->setText(QStringLiteral("FILTRO OLEO")); }},
-            {"marcas (Promoção, Disponível)", [](TConProdutos& t) {
-                 t.chbPromocao->setChecked(true);
-                 t.chbDisponivel->setChecked(true);
-             }},
-            {"sem filtro (todo o catálogo)", [](TConProdutos&) {}},
-        };
-        std::printf("\n%-31s %6s | %-26s | %-26s | %s\n", "pesquisa", "linhas", "até as primeiras linhas",
-                    "até a última linha", "rolagem");
-        std::printf("%-31s %6s | %7s %7s %10s | %7s %7s %10s | %s\n", "", "", "pura", "tela", "tela/pura",
-                    "pura", "tela", "tela/pura", "ms/página");
-        for (const Cenario& cenario : cenarios) {
-            std::vector<double> puraPrimeiras, telaPrimeiras, puraTodas, telaTodas, porPagina;
-            int linhas = 0;
-            for (int r = 0; r <= repeticoes; ++r) {
-                tela->meCodigo->clear();
-                for (QCheckBox* marca : {tela->chbPromocao, tela->chbDisponivel, tela->chbLancamento, tela->chbCatalogo})
-                    marca->setChecked(false);
-                cenario.prepara(*tela);
-
-                // The search until its first rows are painted, then until its last row is.
-                relogio.restart();
-                tela->lbCtrlLClick();
-                tela->DBGrid1->viewport()->repaint();
-                const double primeiras = ms(relogio);
-                tela->aguardaListaCompleta();
-                tela->DBGrid1->scrollToBottom();
-                tela->DBGrid1->viewport()->repaint();
-                const double ultima = ms(relogio);
-                QCoreApplication::processEvents();
-
-                tela->DBGrid1->scrollToTop();
-                relogio.restart();
-                const int paginas = rolaAteOFim(*tela);
-                const double pagina = ms(relogio) / qMax(paginas, 1);
-
-                const auto [puras, todas] = consultaPura(c, tela->consultaAtual(), visiveis, linhas);
-                if (tela->cdGrid1()->quantidade() != linhas) {
-                    std::fprintf(stderr, "%s: a tela mostrou %d linhas, a consulta %d\n", cenario.nome,
-                                 tela->cdGrid1()->quantidade(), linhas);
-                    resultado = 1;
-                }
-                if (r == 0)
-                    continue; // warming up the engine's cache
-                puraPrimeiras.push_back(puras);
-                puraTodas.push_back(todas);
-                telaPrimeiras.push_back(primeiras);
-                telaTodas.push_back(ultima);
-                porPagina.push_back(pagina);
-            }
-            const double pp = mediana(puraPrimeiras), tp = mediana(telaPrimeiras);
-            const double pt = mediana(puraTodas), tt = mediana(telaTodas);
-            std::printf("%-31s %6d | %7.1f %7.1f %10.2f | %7.1f %7.1f %10.2f | %.2f\n", cenario.nome, linhas, pp, tp,
-                        tp / pp, pt, tt, tt / pt, mediana(porPagina));
-            std::printf("%-31s %6s | primeiras linhas na tela / consulta pura inteira: %.2f\n", "", "", tp / pt);
-        }
-        std::printf("\nmedianas de %d repetições. \"pura\": a mesma instrução lida pela camada de dados, até as "
-                    "%d linhas que a grade mostra e até a última; \"tela\": da pesquisa até essas linhas pintadas.\n",
-                    repeticoes, visiveis);
-        delete tela;
-        c.dbCorvanta.fecha();
+        fb::Conexao::Parametros parametros;
+        parametros.banco = banco;
+        fb::Conexao conexao(parametros);
+        GeraCatalogo(conexao, produtos);
     }
+    std::printf("catálogo de %d produtos gerado em %.1f s; banco local de %.0f MB\n", produtos, ms(relogio) / 1000,
+                double(QFileInfo(banco).size()) / 1e6);
+
+    Globais& g = Globais::atual();
+    g.CaminhoSistema = pasta.path() + QLatin1Char('/');
+    g.CaminhoImagens = pasta.filePath(QStringLiteral("imagem")) + QLatin1Char('/');
+    g.DescMax = QStringLiteral("N");
+    g.EmpresaNome = QStringLiteral("CASTOVA");
+
+    Compartilhados c;
+    c.dbCorvanta.defineBanco(banco);
+    c.dbCorvanta.abre();
+
+    // The index as the browser gets it: built on a thread of its own, the memory it adds.
+    const long antesIndice = memoriaAtualMb();
+    relogio.restart();
+    IndiceCatalogo& processo = IndiceCatalogo::doProcesso();
+    processo.atual(c.dbCorvanta, c.transacaoLocal());
+    processo.aguarda();
+    const double construcao = ms(relogio);
+    const auto indice = processo.atual(c.dbCorvanta, c.transacaoLocal());
+    if (!indice) {
+        std::fprintf(stderr, "o índice não ficou pronto\n");
+        return 1;
+    }
+    const double tamanhoBanco = double(QFileInfo(banco).size());
+    std::printf("índice: %.1f s para montar, %.0f MB (%.0f%% do banco local), processo de %ld para %ld MB\n",
+                construcao / 1000, double(indice->tamanho()) / 1e6, 100.0 * double(indice->tamanho()) / tamanhoBanco,
+                antesIndice, memoriaAtualMb());
+
+    auto* tela = new TConProdutos(c);
+    tela->show();
+    QCoreApplication::processEvents();
+    const int visiveis = tela->DBGrid1->viewport()->height() / tela->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+
+    const Cenario cenarios[] = {
+        {"uma palavra (FILTRO)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("FILTRO"); }},
+        {"duas palavras (FILTRO OLEO)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("FILTRO OLEO"); }},
+        {"três (FILTRO OLEO GOL)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("FILTRO OLEO GOL"); }},
+        {"palavra rara (ONIX 2013/2021)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("ONIX 2013/2021"); }},
+        {"código (NO00012)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("NO00012"); }},
+        {"uma letra (A)", [](FiltroProdutos& f) { f.codigo = QStringLiteral("A"); }},
+        {"marcas (Promoção, Disponível)", [](FiltroProdutos& f) { f.promocao = f.disponivel = true; }},
+        {"todo o catálogo", [](FiltroProdutos&) {}},
+    };
+    std::printf("\n%-30s %7s | %-25s | %-25s | %s\n", "pesquisa", "linhas", "primeiras linhas (ms)",
+                "resultado inteiro (ms)", "memória (MB)");
+    std::printf("%-30s %7s | %7s %7s %9s | %7s %7s %9s | %s\n", "", "", "LIKE", "índice", "tela", "LIKE", "índice",
+                "tela", "atual/pico");
+    for (const Cenario& cenario : cenarios) {
+        FiltroProdutos filtro;
+        cenario.filtra(filtro);
+        std::vector<double> likePrimeiras, likeTodas, indPrimeiras, indTodas, telaPrimeiras, telaTodas;
+        int linhas = 0;
+        for (int r = 0; r <= repeticoes; ++r) {
+            const Tempos like = le(c, [&] { return MontaConsultaProdutos(filtro); }, visiveis);
+            const Tempos pelaIndice = le(c, [&] { return MontaConsultaProdutos(filtro, *indice); }, visiveis);
+
+            aplica(*tela, filtro);
+            relogio.restart();
+            tela->lbCtrlLClick();
+            tela->DBGrid1->viewport()->repaint();
+            const double primeiras = ms(relogio);
+            tela->aguardaListaCompleta();
+            tela->DBGrid1->scrollToBottom();
+            tela->DBGrid1->viewport()->repaint();
+            const double ultima = ms(relogio);
+            QCoreApplication::processEvents();
+
+            linhas = like.linhas;
+            if (pelaIndice.linhas != like.linhas || tela->cdGrid1()->quantidade() != like.linhas) {
+                std::fprintf(stderr, "%s: LIKE %d linhas, índice %d, tela %d\n", cenario.nome, like.linhas,
+                             pelaIndice.linhas, tela->cdGrid1()->quantidade());
+                resultado = 1;
+            }
+            if (r == 0)
+                continue; // warming up the engine's cache
+            likePrimeiras.push_back(like.primeiras);
+            likeTodas.push_back(like.todas);
+            indPrimeiras.push_back(pelaIndice.primeiras);
+            indTodas.push_back(pelaIndice.todas);
+            telaPrimeiras.push_back(primeiras);
+            telaTodas.push_back(ultima);
+        }
+        std::printf("%-30s %7d | %7.1f %7.1f %9.1f | %7.1f %7.1f %9.1f | %ld/%ld\n", cenario.nome, linhas,
+                    mediana(likePrimeiras), mediana(indPrimeiras), mediana(telaPrimeiras), mediana(likeTodas),
+                    mediana(indTodas), mediana(telaTodas), memoriaAtualMb(), picoMemoriaMb());
+    }
+    std::printf("\nmedianas de %d repetições; primeiras linhas: as %d que a grade mostra. \"LIKE\": a instrução "
+                "especificada; \"índice\": a mesma instrução restrita aos candidatos do índice (a busca dos candidatos "
+                "incluída); \"tela\": da pesquisa até essas linhas pintadas e até a lista inteira carregada.\n",
+                repeticoes, visiveis);
+    delete tela;
+    c.dbCorvanta.fecha();
     return resultado;
 }
 
@@ -198,7 +240,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     iniciaRecursos();
-    const int resultado = mede(argc > 1 ? QString(argv[1]).toInt() : 50000, argc > 2 ? QString(argv[2]).toInt() : 15);
+    const int resultado = mede(argc > 1 ? QString(argv[1]).toInt() : 50000, argc > 2 ? QString(argv[2]).toInt() : 5);
+    IndiceCatalogo::doProcesso().encerra();
     fb::encerraMotor();
     return resultado;
 }

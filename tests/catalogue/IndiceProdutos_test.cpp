@@ -74,7 +74,7 @@ protected:
             const auto talvez = [&](const QString& texto) { return s.chance(15) ? QVariant() : QVariant(texto); };
             q.parametro("Produto", i);
             q.parametro("Cod", cod.isEmpty() ? QVariant() : QVariant(cod));
-            q.parametro("Descricao", s.frase(1 + s.ate(4)).left(50));
+            q.parametro("Descricao", s.ate(1000) < 3 ? QVariant() : QVariant(s.frase(1 + s.ate(4)).left(50)));
             q.parametro("Descricao2", talvez(s.frase(s.ate(5))));
             q.parametro("Aplicacao", talvez(s.frase(s.ate(6))));
             q.parametro("Info", s.chance(20) ? QVariant(s.frase(3 + s.ate(10))) : QVariant());
@@ -231,7 +231,7 @@ TEST_F(IndiceProdutosTeste, CandidatesAreExactlyTheProductsTheCodeSearchMatches)
             continue;
         }
         QList<int> achados;
-        for (int c : *candidatos)
+        for (int c : candidatos->chaves)
             if (listavel.contains(c))
                 achados << c;
         if (f.codigo.contains(QLatin1Char('%')) || f.codigo.contains(QLatin1Char('_'))) {
@@ -253,7 +253,7 @@ TEST_F(IndiceProdutosTeste, CandidatesAreExactlyTheProductsTheCodeSearchMatches)
 TEST_F(IndiceProdutosTeste, SearchThroughTheIndexListsWhatTheStatementLists)
 {
     Sorteio s(11u);
-    int pelaChave = 0, variasListas = 0;
+    int pelaChave = 0, variasListas = 0, entreDescricoes = 0;
     for (int i = 0; i < 300; ++i) {
         const FiltroProdutos f = filtroSorteado(s);
         // A small limit too, so both ways of reading are compared.
@@ -266,7 +266,9 @@ TEST_F(IndiceProdutosTeste, SearchThroughTheIndexListsWhatTheStatementLists)
         EXPECT_EQ(descricoes(lidas), descricoes(esperadas)) << "in the grid's order: " << qPrintable(caso);
         pelaChave += pelaIndice.texto().contains(QLatin1String("p.PRODUTO IN"));
         variasListas += pelaIndice.texto().count(QLatin1String("p.PRODUTO IN")) > 1;
+        entreDescricoes += pelaIndice.texto().contains(QLatin1String("p.DESCRICAO BETWEEN"));
     }
+    EXPECT_GT(entreDescricoes, 15);
     EXPECT_GT(pelaChave, 100);
     EXPECT_GT(variasListas, 0) << "a result above one IN list's size was compared too";
 }
@@ -389,14 +391,14 @@ TEST(IndiceCatalogo, ServesAnIndexOnlyWhileItIsCurrent)
     indice.aguarda();
     auto pronto = atual();
     ASSERT_NE(pronto, nullptr);
-    EXPECT_EQ(pronto->candidatos(PesquisaDoCodigo("PASTILHA")), std::vector<int>{1});
+    EXPECT_EQ(pronto->candidatos(PesquisaDoCodigo("PASTILHA"))->chaves, std::vector<int>{1});
 
     banco.insere(ProdutoTeste(2, "AB2", "PASTILHA TRASEIRA"));
     EXPECT_EQ(atual(), nullptr) << "the catalogue changed";
     indice.aguarda();
     pronto = atual();
     ASSERT_NE(pronto, nullptr);
-    EXPECT_EQ(pronto->candidatos(PesquisaDoCodigo("PASTILHA")), (std::vector<int>{1, 2}));
+    EXPECT_EQ(pronto->candidatos(PesquisaDoCodigo("PASTILHA"))->chaves, (std::vector<int>{1, 2}));
     banco.executa("UPDATE PRODUTOS SET PRECO = 99");
     EXPECT_EQ(atual(), pronto) << "a price change keeps the index";
 }
