@@ -215,10 +215,22 @@ QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
 // Where the server's block stopped: Concluida once every check passed and its rows are written.
 enum EtapaServidor { Concluida = 0, Cliente, Versao, Data, Duplicado, Cabecalho, Acesso, Contadores };
 
+// ERRO of the block when a row it writes was held by another transaction: another upload of the
+// same shop (another station) updating its counters. The block then runs again, a bounded number
+// of times, in a fresh transaction that sees the other's commit.
+constexpr int ErroConflito = 2;
+constexpr int TentativasDoBloco = 3;
+
+bool conflito(const fb::ErroBanco& erro)
+{
+    return erro.codigo() == isc_lock_conflict || erro.codigo() == isc_update_conflict || erro.codigo() == isc_deadlock;
+}
+
 struct RespostaServidor
 {
     int etapa = Cliente;
     bool erro = false; // stopped by a database error, not by a check
+    bool conflito = false; // that error was a row another upload held (the shop's counters)
     QString razao;     // the shop's CL_RAZAO
     QDateTime data;    // the server's time of this upload
     int numeroDuplicado = 0;
@@ -242,6 +254,7 @@ private:
     ResultadoEnvioPedido para(Situacao s, const QStringList& mensagens);
     bool leCabecalho();
     bool iniciaServidor();
+    bool recomecaServidor();
     RespostaServidor verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem);
     std::optional<ResultadoEnvioPedido> paradaNasVerificacoes(const RespostaServidor& r);
     void gravaTudo();
@@ -394,12 +407,27 @@ bool Envio::iniciaServidor()
     }
 }
 
+// The server transaction rolled back and started afresh, for another run of the block.
+bool Envio::recomecaServidor()
+{
+    c_.ConsultaServidor.fecha();
+    try {
+        c_.TransacaoServidor.rollback();
+        c_.TransacaoServidor.inicia();
+        return true;
+    } catch (const fb::ErroBanco&) {
+        return false;
+    }
+}
+
 // The server's checks (the shop's password, the mandatory version, the server's time, the
 // duplicate) and its closing rows (header, access row, counters) in one EXECUTE BLOCK: on a
 // distant server each statement would pay a prepare and an execute, and a read in a round trip
 // of its own. ETAPA tells where it stopped and ERRO whether a database error stopped it, so each
 // step keeps its own message; the caller then rolls the whole transaction back. With `grava`
-// false only the checks run. The lines follow in blocks of their own.
+// false only the checks run. The lines follow in blocks of their own. The writes sit in an inner
+// block whose handler turns a row held by another transaction into ERRO 2: the engine answers a
+// SUSPEND in the handler of that error with "request synchronization error".
 RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem)
 {
     const bool clienteNovo = pedido_.value("CN").toString().trimmed() == QLatin1String("T");
@@ -466,12 +494,13 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
                                  " INTO :\"NUMERO_DUPLICADO\", :\"RAZAO_DUPLICADO\";\n"
                                  "IF (:\"NUMERO_DUPLICADO\" IS NOT NULL) THEN BEGIN SUSPEND; EXIT; END\n"
                                  "ETAPA = 5;\nIF (:\"K_GRAVA\" = 0) THEN BEGIN SUSPEND; EXIT; END\n")
-                + QStringLiteral("INSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
+                + QStringLiteral("BEGIN\nINSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
                 + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA = 6;\nINSERT INTO CADVEN_ACESSO (")
                 + colunasAcesso.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (") + acesso.join(QStringLiteral(", "))
                 + QStringLiteral(");\nETAPA = 7;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
                 + itemSrv + QStringLiteral("\n WHERE CL_SEQCLI = ") + seqCli
-                + QStringLiteral(";\nETAPA = 0;\nSUSPEND;\nWHEN ANY DO BEGIN ERRO = 1; SUSPEND; END\nEND"));
+                + QStringLiteral(";\nWHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock DO ERRO = 2;\nEND\n"
+                                 "IF (:\"ERRO\" = 0) THEN ETAPA = 0;\nSUSPEND;\nWHEN ANY DO BEGIN ERRO = 1; SUSPEND; END\nEND"));
     const auto parametro = [&](const char* prefixo, const QString& coluna, const QVariant& valor) {
         q.parametro(QLatin1String(prefixo) + coluna, valor);
     };
@@ -533,7 +562,9 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
         throw fb::ErroBanco(QStringLiteral("O bloco de envio não respondeu"));
     RespostaServidor r;
     r.etapa = q.campo(QStringLiteral("ETAPA")).inteiro();
-    r.erro = q.campo(QStringLiteral("ERRO")).inteiro() != 0;
+    const int erro = q.campo(QStringLiteral("ERRO")).inteiro();
+    r.erro = erro != 0;
+    r.conflito = erro == ErroConflito;
     r.razao = q.campo(QStringLiteral("RAZAO")).texto();
     r.data = q.campo(QStringLiteral("DATA")).nulo() ? QDateTime() : q.campo(QStringLiteral("DATA")).dataHora();
     r.numeroDuplicado = q.campo(QStringLiteral("NUMERO_DUPLICADO")).inteiro();
@@ -736,11 +767,18 @@ ResultadoEnvioPedido Envio::executa()
     const bool itensLidos = lido && tenta([&] { leItens(); });
 
     RespostaServidor r;
-    try {
-        r = verificaEGrava(lido && geradoresLidos && itensLidos, geradorPedido, geradorItem);
-    } catch (const fb::ErroBanco&) {
-        // The block did not run at all: its first step failed.
-        return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            r = verificaEGrava(lido && geradoresLidos && itensLidos, geradorPedido, geradorItem);
+            if (!r.conflito || tentativa == TentativasDoBloco)
+                break;
+        } catch (const fb::ErroBanco& erro) {
+            // The block did not run at all: its first step failed.
+            if (!conflito(erro) || tentativa == TentativasDoBloco)
+                return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
+        }
+        if (!recomecaServidor())
+            return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
     }
     if (auto parada = paradaNasVerificacoes(r))
         return *parada;
