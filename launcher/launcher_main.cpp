@@ -12,11 +12,23 @@
 
 namespace {
 
+// An update of the folder that a crash cut short is finished (or thrown away) before any of its
+// files runs or is replaced.
+void concluiAtualizacaoPendente(const QString& pasta)
+{
+    try {
+        ConcluiInstalacaoPendente(pasta);
+    } catch (const ErroDescompacta& e) {
+        qWarning().noquote() << e.mensagem();
+    }
+}
+
 // The package's folder is read-only: the user's own copy is made or refreshed and its launcher
 // runs in place of this one.
 int iniciaCopiaDoUsuario(const QString& pastaPrograma)
 {
     const QString pasta = InstalacaoUsuario::pastaDoUsuario();
+    concluiAtualizacaoPendente(pasta);
     try {
         InstalacaoUsuario::prepara(pastaPrograma, pasta);
     } catch (const InstalacaoUsuario::Erro& e) {
@@ -42,13 +54,7 @@ int main(int argc, char** argv)
     if (InstalacaoUsuario::instaladaPorPacote(QCoreApplication::applicationDirPath()))
         return iniciaCopiaDoUsuario(QCoreApplication::applicationDirPath());
 
-    // An update of this folder that a crash cut short is finished (or thrown away) before any
-    // of its files runs.
-    try {
-        ConcluiInstalacaoPendente(QCoreApplication::applicationDirPath());
-    } catch (const ErroDescompacta& e) {
-        qWarning().noquote() << e.mensagem();
-    }
+    concluiAtualizacaoPendente(QCoreApplication::applicationDirPath());
 
     // The caption is announced before the client starts, so its launcher check finds it.
     TJanelaLancador janela;
