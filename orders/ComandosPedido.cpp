@@ -23,6 +23,13 @@ QString RecusaLinhas(const QString& status, const QString& empresaNome)
     return {};
 }
 
+FechamentoPedido AoFechar(ModoPedido modo, bool temLinhas, const QString& status)
+{
+    if (modo == ModoPedido::Inc)
+        return temLinhas ? FechamentoPedido::SalvaComPdf : FechamentoPedido::ExcluiReservado;
+    return status == QLatin1String("Enviado") ? FechamentoPedido::Nada : FechamentoPedido::GravaCabecalho;
+}
+
 QStringList AvisosGravacao(const QString& cliente, bool clienteNovo, const QString& razao)
 {
     QStringList avisos;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/PedidoLocal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,15 @@ std::optional<bool> PodeAdicionar(const QString& status, const QString& codProdu
 
 // Lines can no longer be added or deleted once the order was sent: the message, empty otherwise.
 QString RecusaLinhas(const QString& status, const QString& empresaNome);
+
+// What closing the entry screen does with its order.
+enum class FechamentoPedido {
+    SalvaComPdf,     // a new order with lines: saved without asking, then its PDF written
+    ExcluiReservado, // a new order without lines: its placeholder row goes
+    GravaCabecalho,  // a stored order not sent yet: its header is written again, silently
+    Nada,            // a stored order already sent
+};
+FechamentoPedido AoFechar(ModoPedido modo, bool temLinhas, const QString& status);
 
 // The notices a save shows and goes on: an order without a customer, an unregistered customer
 // without a company name.

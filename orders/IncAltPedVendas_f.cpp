@@ -51,7 +51,6 @@
 namespace {
 
 const QString Digitado = QStringLiteral("Digitado");
-const QString Enviado = QStringLiteral("Enviado");
 
 QLineEdit* campo(const QString& nome, int limite, QWidget* pai)
 {
@@ -1573,24 +1572,28 @@ bool TIncAltPedVendas::podeFechar()
         return true;
     setProperty("fechando", true);
     xOnClose = true;
-    if (modo_ == ModoPedido::Inc) {
-        if (lbQtde->text().trimmed() != QLatin1String("0")) {
-            // The document reads the stored order, so it is written after the save.
-            lbCtrlSClick();
-            if (ligacoesPedido().geraPdf)
-                ligacoesPedido().geraPdf(CodigoID);
-        } else {
-            try {
-                pedido_->ExcluiReservado(CodigoID);
-            } catch (const fb::ErroBanco&) {
-                mensagens().erro(QStringLiteral("Ocorreu um erro ao deletar PEDIDO"));
-                mensagens().informacao(QStringLiteral("Entre em contato com o nosso suporte."));
-                hide();
-                return false;
-            }
+    switch (AoFechar(modo_, !linhas_->vazio(), status_)) {
+    case FechamentoPedido::SalvaComPdf:
+        // The document reads the stored order, so it is written after the save.
+        lbCtrlSClick();
+        if (ligacoesPedido().geraPdf)
+            ligacoesPedido().geraPdf(CodigoID);
+        break;
+    case FechamentoPedido::ExcluiReservado:
+        try {
+            pedido_->ExcluiReservado(CodigoID);
+        } catch (const fb::ErroBanco&) {
+            mensagens().erro(QStringLiteral("Ocorreu um erro ao deletar PEDIDO"));
+            mensagens().informacao(QStringLiteral("Entre em contato com o nosso suporte."));
+            hide();
+            return false;
         }
-    } else if (status_ != Enviado) {
+        break;
+    case FechamentoPedido::GravaCabecalho:
         GravaPedido();
+        break;
+    case FechamentoPedido::Nada:
+        break;
     }
     return true;
 }

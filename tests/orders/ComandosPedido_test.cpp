@@ -56,6 +56,16 @@ TEST(PodeAdicionar, CodeBillingCodeAndAQuantityAboveZeroAsText)
     EXPECT_EQ(PodeAdicionar(QStringLiteral("Aprovado"), QStringLiteral("A100"), codFat, QStringLiteral("10")), std::nullopt);
 }
 
+TEST(AoFechar, ANewOrderIsSavedOrDroppedAStoredOneRewrittenUnlessSent)
+{
+    const QString digitado = QStringLiteral("Digitado");
+    EXPECT_EQ(AoFechar(ModoPedido::Inc, true, digitado), FechamentoPedido::SalvaComPdf);
+    EXPECT_EQ(AoFechar(ModoPedido::Inc, false, digitado), FechamentoPedido::ExcluiReservado);
+    EXPECT_EQ(AoFechar(ModoPedido::Alt, true, digitado), FechamentoPedido::GravaCabecalho);
+    EXPECT_EQ(AoFechar(ModoPedido::Alt, true, QStringLiteral("Cancelado")), FechamentoPedido::GravaCabecalho);
+    EXPECT_EQ(AoFechar(ModoPedido::Alt, true, QStringLiteral("Enviado")), FechamentoPedido::Nada);
+}
+
 TEST(AvisosGravacao, NoticesForAMissingCustomerOrCompanyName)
 {
     EXPECT_EQ(AvisosGravacao(QStringLiteral("AUTO PECAS MODELO"), false, QString()), QStringList{});
