@@ -86,8 +86,8 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$trabalho/tela" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$trabalho/tela")
 
-inicia_e_espera_acesso() {
-  "$raiz/opt/corvanta/zuziro-revedav" || falha "o lançador do pacote terminou com erro"
+inicia_e_espera_acesso() { # launcher; the client ends it once it is up
+  "$1" &
   for _ in $(seq 120); do
     xwininfo -root -tree 2>/dev/null | grep -q '"Conectar-se a Corvanta Network"' && return 0
     sleep 0.5
@@ -101,11 +101,18 @@ consulta_pedido() {
     | isql-fb -q -user SYSDBA "$copia/CorvantaCli"
 }
 
+# The portable archive runs where it is unpacked, its data beside it.
+mkdir -p "$trabalho/portatil"
+tar -xzf "$tgz" -C "$trabalho/portatil"
+inicia_e_espera_acesso "$trabalho/portatil/corvanta-cliente-10.2.13-Linux/zuziro-revedav"
+[ ! -e "$copia" ] || falha "o arquivo portátil criou uma cópia do usuário"
+encerra_programas
+
 mkdir -p "$raiz"
 dpkg-deb -x "$deb1" "$raiz"
 estado_instalado() { (cd "$raiz/opt/corvanta" && find . -printf '%p %s %T@\n' | sort); }
 antes=$(estado_instalado)
-inicia_e_espera_acesso
+inicia_e_espera_acesso "$raiz/opt/corvanta/zuziro-revedav"
 for arquivo in zuziro-revedav corvanta-cliente CorvantaCli; do
   [ -f "$copia/$arquivo" ] || falha "a cópia do usuário não tem $arquivo"
 done
@@ -122,7 +129,7 @@ grep -q 'pedido=424242/Digitado' <<<"$(consulta_pedido)" || falha "o pedido de t
 deb2=$(empacota DEB 10.2.14)
 printf '#!/bin/sh\nexit 3\n' >"$copia/corvanta-cliente"
 dpkg-deb -x "$deb2" "$raiz"
-inicia_e_espera_acesso
+inicia_e_espera_acesso "$raiz/opt/corvanta/zuziro-revedav"
 [ "$(cat "$copia/pacote.copiado")" = 10.2.14 ] || falha "a cópia não foi renovada: $(cat "$copia/pacote.copiado")"
 cmp -s "$copia/corvanta-cliente" "$raiz/opt/corvanta/corvanta-cliente" || falha "o cliente da cópia não foi renovado"
 grep -q 'pedido=424242/Digitado' <<<"$(consulta_pedido)" || falha "o banco local perdeu o pedido"
