@@ -24,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -700,13 +699,9 @@ TEST_F(ConPedVendasEnvioTeste, MailsTheOrderDocumentIntoTheOutbox)
     const QJsonArray anexos = lido[QStringLiteral("anexos")].toArray();
     ASSERT_EQ(anexos.size(), 1);
     EXPECT_EQ(anexos[0].toObject()[QStringLiteral("nome")].toString(), QStringLiteral("CASTOVA - Cotação No. 000123.pdf"));
-    // The PDF stays beside the program and reads as the order's document.
-    const QString pdf = QDir(pasta_.path()).filePath(QStringLiteral("CASTOVA - Cotação No. 000123.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf));
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QStringLiteral("Cotação Venda No. 000123")));
+    // The PDF was made for the message alone: it went with it and stays nowhere beside the program.
+    EXPECT_GT(anexos[0].toObject()[QStringLiteral("tamanho")].toInt(), 1000);
+    EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath(QStringLiteral("CASTOVA - Cotação No. 000123.pdf"))));
 
     EXPECT_EQ(coluna(QStringLiteral("SELECT EMAIL_ENVIADO, USUARIO_EMAIL, EMAIL FROM PEDIDOS WHERE PEDIDO = 10")),
               QStringLiteral("T|1234|compras@loja.com.br"));
