@@ -6,6 +6,26 @@
 
 CadastrosPedido::CadastrosPedido(Compartilhados& compartilhados) : c_(compartilhados) {}
 
+QStringList CadastrosPedido::primeiraColuna(const QString& sql)
+{
+    QStringList valores;
+    fb::Comando q(c_.dbCorvanta, sql);
+    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
+        valores << q.campo(0).texto();
+    q.fecha();
+    return valores;
+}
+
+QString CadastrosPedido::primeiroValor(const QString& sql, const QString& parametro, const QString& valor)
+{
+    fb::Comando q(c_.dbCorvanta, sql);
+    q.parametro(parametro, valor);
+    q.abre(c_.transacaoLocal());
+    const QString primeiro = q.fim() ? QString() : q.campo(0).texto();
+    q.fecha();
+    return primeiro;
+}
+
 std::optional<ClientePedido> CadastrosPedido::ClienteDaLoja()
 {
     fb::Comando q(c_.dbCorvanta, QStringLiteral(
@@ -92,42 +112,24 @@ std::optional<RepresentantePedido> CadastrosPedido::Representante()
 
 QStringList CadastrosPedido::UFs()
 {
-    QStringList ufs;
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS"));
-    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-        ufs << q.campo(0).texto();
-    q.fecha();
-    return ufs;
+    return primeiraColuna(QStringLiteral("SELECT DESCRICAO FROM UFS"));
 }
 
 QString CadastrosPedido::DescricaoUF(const QString& codUF)
 {
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT DESCRICAO FROM UFS WHERE COD_UF = :COD_UF"));
-    q.parametro(QStringLiteral("COD_UF"), codUF);
-    q.abre(c_.transacaoLocal());
-    const QString descricao = q.fim() ? QString() : q.campo(0).texto();
-    q.fecha();
-    return descricao;
+    return primeiroValor(QStringLiteral("SELECT DESCRICAO FROM UFS WHERE COD_UF = :COD_UF"), QStringLiteral("COD_UF"),
+                         codUF);
 }
 
 QString CadastrosPedido::CodigoUF(const QString& descricao)
 {
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT COD_UF FROM UFS WHERE DESCRICAO = :DESCRICAO"));
-    q.parametro(QStringLiteral("DESCRICAO"), descricao);
-    q.abre(c_.transacaoLocal());
-    const QString codigo = q.fim() ? QString() : q.campo(0).texto();
-    q.fecha();
-    return codigo;
+    return primeiroValor(QStringLiteral("SELECT COD_UF FROM UFS WHERE DESCRICAO = :DESCRICAO"),
+                         QStringLiteral("DESCRICAO"), descricao);
 }
 
 QStringList CadastrosPedido::PrazosAVista()
 {
-    QStringList prazos;
-    fb::Comando q(c_.dbCorvanta, QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
-    for (q.abre(c_.transacaoLocal()); !q.fim(); q.proximo())
-        prazos << q.campo(0).texto();
-    q.fecha();
-    return prazos;
+    return primeiraColuna(QStringLiteral("SELECT PRAZO FROM DESCONTOS_AVISTA ORDER BY PRAZO"));
 }
 
 double CadastrosPedido::DescontoAVista(const QString& prazo)

@@ -59,5 +59,9 @@ public:
     void Libera(int pedido);
 
 private:
+    QStringList primeiraColuna(const QString& sql);
+    // Empty when the statement finds no row.
+    QString primeiroValor(const QString& sql, const QString& parametro, const QString& valor);
+
     Compartilhados& c_;
 };

@@ -40,6 +40,15 @@ TEST_F(CadastrosPedidoTeste, TheShopItsCarrierAndTheCashTermsAsTheHeaderTakesThe
     EXPECT_EQ(cadastros.DescontoAVista(QStringLiteral("030")), 0);
 }
 
+TEST_F(CadastrosPedidoTeste, StatesByCodeAndByName)
+{
+    EXPECT_TRUE(cadastros.UFs().contains(QStringLiteral("Acre")));
+    EXPECT_EQ(cadastros.DescricaoUF(QStringLiteral("AC")), QStringLiteral("Acre"));
+    EXPECT_EQ(cadastros.DescricaoUF(QStringLiteral("XX")), QString());
+    EXPECT_EQ(cadastros.CodigoUF(QStringLiteral("Acre")), QStringLiteral("AC"));
+    EXPECT_EQ(cadastros.CodigoUF(QStringLiteral("Atlantida")), QString());
+}
+
 TEST_F(CadastrosPedidoTeste, ACancelledOrderIsReleased)
 {
     apoio::executa(banco.conexao(), {QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS, MOTIVO_CANCEL, CANCELADO)"
