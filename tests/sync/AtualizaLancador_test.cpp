@@ -256,6 +256,17 @@ TEST(AssinaturaArquivo, ManifestsAndVersionsReadStrictly)
     }
     EXPECT_FALSE(ManifestoConfere(AssinaManifestoDemo("a", QStringLiteral("1"), QStringLiteral("com espaço"), par.privada),
                                   par.publica));
+    // Texts signed with the right key that are not the manifest's layout.
+    const QByteArray digesto = QCryptographicHash::hash("a", QCryptographicHash::Sha256).toHex();
+    for (const QByteArray& texto :
+         {QByteArray("manifesto-lancador 1\n"), QByteArray(),
+          "manifesto-lancador 1\nsha256 " + digesto + "\narquivo ZuziroRevedav.zip\nversao 1\nempresa castova\n",
+          "manifesto-lancador 1\narquivo ZuziroRevedav.zip\nsha256 " + digesto + "\nversao 1\nempresa castova\nextra 1\n",
+          "manifesto-lancador 2\narquivo ZuziroRevedav.zip\nsha256 " + digesto + "\nversao 1\nempresa castova\n",
+          "manifesto-lancador 1\narquivo ZuziroRevedav.zip\nsha256 " + digesto.left(62) + "\nversao 1\nempresa castova\n"}) {
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_FALSE(ManifestoConfere(texto + "assinatura " + AssinaDemo(texto, par.privada).toHex() + "\n", par.publica));
+    }
 
     struct Caso
     {
