@@ -1369,11 +1369,9 @@ void TIncAltPedVendas::lbCtrlSClick()
     }
     for (const QString& aviso : AvisosGravacao(cbCli->currentText(), xClienteNovo, edRazao->text()))
         mensagens().informacao(aviso);
-    const Globais& g = Globais::atual();
     const double total = linhas_->soma(QStringLiteral("TOTAL"));
-    // The term picker opens for a non-cash order with a value; its choice fills the terms.
-    if (g.EmpresaNome == QLatin1String("GALDREN") && !chbAVista->isChecked() && total > 0 &&
-        ligacoesPedido().escolhePrazos) {
+    // The term picker's choice fills the terms.
+    if (PedePrazos(Globais::atual().EmpresaNome, chbAVista->isChecked(), total) && ligacoesPedido().escolhePrazos) {
         xPrazos = ligacoesPedido().escolhePrazos(this, total);
         chbAVista->setChecked(false);
         if (!xPrazos.trimmed().isEmpty()) {

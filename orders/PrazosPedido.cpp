@@ -13,6 +13,11 @@ int PrazosMostrados(const QString& parcelas)
     return ok ? std::clamp(n, 0, PrazosPagamento) : 0;
 }
 
+bool PedePrazos(const QString& empresaNome, bool aVista, double total)
+{
+    return empresaNome == QLatin1String("GALDREN") && !aVista && total > 0;
+}
+
 QList<int> LePrazosEscolhidos(const QString& prazos)
 {
     QList<int> dias;

@@ -12,6 +12,9 @@
 // How many term fields the number of instalments typed shows: none when it is not a number.
 int PrazosMostrados(const QString& parcelas);
 
+// The save asks the term picker: for "GALDREN", an order not paid in cash that has a value.
+bool PedePrazos(const QString& empresaNome, bool aVista, double total);
+
 // The days of the terms chosen in the term picker ("30/60/90"); a part that is not a number is 0.
 QList<int> LePrazosEscolhidos(const QString& prazos);
 

@@ -26,6 +26,15 @@ TEST(PrazosPedido, ChosenAndCashTermsBecomeDays)
     EXPECT_EQ(PrazoAVistaGravado(QString(), 7), QStringLiteral("007"));
 }
 
+TEST(PrazosPedido, OnlyGaldrenAsksTheTermPickerForAnOrderOnCreditWithAValue)
+{
+    EXPECT_TRUE(PedePrazos(QStringLiteral("GALDREN"), false, 10));
+    EXPECT_FALSE(PedePrazos(QStringLiteral("GALDREN"), true, 10));
+    EXPECT_FALSE(PedePrazos(QStringLiteral("GALDREN"), false, 0));
+    EXPECT_FALSE(PedePrazos(QStringLiteral("GALDREN."), false, 10));
+    EXPECT_FALSE(PedePrazos(QStringLiteral("CASTOVA"), false, 10));
+}
+
 TEST(PrazosPedido, ThePaymentRowTakesTheShownTexts)
 {
     const PagamentoPedido p = PagamentoDigitado(4, QStringLiteral("2"), QStringLiteral("1"),
