@@ -245,6 +245,25 @@ TEST_F(TelaPedidoTeste, SendingHoldsTheScreenOnlyOnceTheClerkSaysYes)
     EXPECT_EQ(linha(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE PEDIDO = %1").arg(id)), QStringList{"Digitado"});
 }
 
+TEST_F(TelaPedidoTeste, GaldrenSavesTheTermsChosenInThePicker)
+{
+    Globais::atual().EmpresaNome = QStringLiteral("GALDREN");
+    double totalOferecido = 0;
+    ligacoesPedido().escolhePrazos = [&](QWidget*, double total) {
+        totalOferecido = total;
+        return QStringLiteral("30/60/90");
+    };
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    const int id = tela->CodigoID;
+    tela->lbCtrlSClick();
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Operação executada com sucesso!")});
+    EXPECT_DOUBLE_EQ(totalOferecido, 803.7);
+    EXPECT_EQ(linha(QStringLiteral("SELECT N_PARCELAS, PRAZO1, PRAZO2, PRAZO3, PRAZO4 FROM PAGAMENTOS WHERE PEDIDO = %1").arg(id)),
+              QStringList{"3|30|60|90|0"});
+}
+
 TEST_F(TelaPedidoTeste, InstalmentsShowTheirTermsAndAreLimited)
 {
     abre();
