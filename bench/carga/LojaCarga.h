@@ -8,7 +8,7 @@
 // (retomada) signs in no more: it settles what its killed run left and sends what is left.
 //
 // It reports on its output, one line each: "acesso <ms>", "pronto", "envio <pedido> <ms>",
-// "repetido <pedido>", "fim"; a failure ends it with "falha <texto>" and exit status 3.
+// "repetido <pedido>", "cpu <s>" (used since "vai"), "fim"; a failure ends it with "falha <texto>" and exit status 3.
 struct ArgumentosLoja
 {
     int loja = 0;

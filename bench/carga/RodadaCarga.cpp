@@ -74,6 +74,8 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
                 partida();
         } else if (tipo == QLatin1String("envio")) {
             figuras.enviosMs.push_back(partes.value(2).toDouble());
+        } else if (tipo == QLatin1String("cpu")) {
+            figuras.cpuLojasEnvio += partes.value(1).toDouble();
         } else if (tipo == QLatin1String("repetido")) {
             ++figuras.repetidos;
         } else if (tipo == QLatin1String("caindo")) {

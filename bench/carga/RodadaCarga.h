@@ -27,6 +27,7 @@ struct FigurasRodada
     double segundosEnvio = 0;  // from "vai" until every shop has ended
     double cpuServidorAcesso = 0; // seconds of CPU of the server process in each phase
     double cpuServidorEnvio = 0;
+    double cpuLojasEnvio = 0; // of every shop process, restarts included
     int repetidos = 0;
     int quedas = 0;
     QStringList falhas;

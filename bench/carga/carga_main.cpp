@@ -104,20 +104,21 @@ struct LinhaTabela
 
 void imprimeTabela(const std::vector<LinhaTabela>& tabela)
 {
-    imprime("\n%5s %7s %8s %9s %9s %9s %10s %10s %12s %12s %8s %9s %8s\n", "lojas", "pedidos", "envio s", "pedidos/s",
-            "envio p50", "envio p95", "acesso p50", "acesso p95", "CPU srv env", "CPU srv ac", "esperas", "conflitos",
-            "quedas");
+    imprime("\n%5s %7s %7s %9s %9s %9s %10s %10s %11s %11s %12s %11s %8s %9s %7s\n", "lojas", "pedidos", "envio", "pedidos/s",
+            "envio p50", "envio p95", "acesso p50", "acesso p95", "CPU srv env", "srv/pedido", "lojas/pedido", "CPU srv ac",
+            "esperas", "conflitos", "quedas");
     for (const LinhaTabela& l : tabela) {
         const FigurasRodada& f = l.figuras;
-        imprime("%5d %7d %8.1f %9.2f %7.0fms %7.0fms %8.0fms %8.0fms %6.1fs %3.0f%% %6.1fs %3.0f%% %8lld %9lld %4d/%-3d\n", l.lojas,
-                l.pedidos, f.segundosEnvio, l.porSegundo(), percentil(f.enviosMs, 0.5), percentil(f.enviosMs, 0.95),
+        imprime("%5d %7d %6.1fs %9.2f %7.0fms %7.0fms %8.0fms %8.0fms %5.1fs %3.0f%% %9.0fms %10.0fms %5.1fs %3.0f%% %8lld %9lld %3d/%-3d\n",
+                l.lojas, l.pedidos, f.segundosEnvio, l.porSegundo(), percentil(f.enviosMs, 0.5), percentil(f.enviosMs, 0.95),
                 percentil(f.acessosMs, 0.5), percentil(f.acessosMs, 0.95), f.cpuServidorEnvio,
-                100 * f.cpuServidorEnvio / std::max(f.segundosEnvio, 1e-9), f.cpuServidorAcesso,
-                100 * f.cpuServidorAcesso / std::max(f.segundosAcesso, 1e-9), l.servidor.esperas, l.servidor.conflitos,
-                f.quedas, f.repetidos);
+                100 * f.cpuServidorEnvio / std::max(f.segundosEnvio, 1e-9), 1000 * f.cpuServidorEnvio / l.pedidos,
+                1000 * f.cpuLojasEnvio / l.pedidos, f.cpuServidorAcesso, 100 * f.cpuServidorAcesso / std::max(f.segundosAcesso, 1e-9),
+                l.servidor.esperas, l.servidor.conflitos, f.quedas, f.repetidos);
     }
     imprime("(envio: conferência de preços e envio de um pedido; CPU srv: segundos do processo do servidor na fase e %%"
-            " de um núcleo; quedas/repetidos: envios mortos com -9 e retomados / segundos envios recusados)\n");
+            " de um núcleo; srv/pedido e lojas/pedido: CPU do servidor e das lojas por pedido na fase de envio;"
+            " quedas/repetidos: envios mortos com -9 e retomados / segundos envios recusados)\n");
     const auto um = std::find_if(tabela.begin(), tabela.end(), [](const LinhaTabela& l) { return l.lojas == 1; });
     const auto maior = std::max_element(tabela.begin(), tabela.end(), [](const LinhaTabela& a, const LinhaTabela& b) { return a.lojas < b.lojas; });
     if (um != tabela.end() && maior != tabela.end() && maior->lojas >= 10 && um->porSegundo() > 0)
