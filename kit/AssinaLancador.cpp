@@ -3,7 +3,7 @@
 #include "kit/ChavesLancador.h"
 #include "sync/AssinaturaArquivo.h"
 #include "sync/AtualizaLancador.h"
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ QString AssinaArquivoLancador(const QString& arquivo, const QByteArray& privada,
         throw Erro(QStringLiteral("Não foi possível ler %1.").arg(arquivo));
     const QByteArray conteudo = zip.readAll();
 
-    const QByteArray publicacao = AssinaManifestoDemo(conteudo, versao, empresa, privada);
+    const QByteArray publicacao = AssinaManifesto(conteudo, versao, empresa, privada);
     // What the shops will check, checked here first.
     if (!ManifestoConfere(publicacao, ChavesLancador::publicaDe(privada)))
         throw Erro(QStringLiteral("A assinatura gerada não confere; nada foi gravado."));

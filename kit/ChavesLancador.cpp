@@ -1,6 +1,6 @@
 #include "kit/ChavesLancador.h"
 
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ QByteArray geraPar(const QString& pasta)
 {
     if (!QDir().mkpath(pasta))
         throw Erro(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
-    const ParChavesDemo par = GeraParChavesDemo();
+    const ParChaves par = GeraParChaves();
     gravaSomenteDono(QDir(pasta).filePath(ArquivoPrivada), par.privada.toHex() + '\n');
     QSaveFile publica(QDir(pasta).filePath(ArquivoPublica));
     if (!publica.open(QIODevice::WriteOnly) || publica.write(par.publica.toHex() + '\n') < 0 || !publica.commit())

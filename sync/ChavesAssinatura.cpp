@@ -1,4 +1,4 @@
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 
 #include "sync/AssinaturaArquivo.h"
 #include "sync/AtualizaLancador.h"
@@ -34,7 +34,7 @@ QByteArray Bruta(EVP_PKEY* chave, int (*extrai)(const EVP_PKEY*, unsigned char*,
 
 } // namespace
 
-ParChavesDemo GeraParChavesDemo()
+ParChaves GeraParChaves()
 {
     const std::unique_ptr<EVP_PKEY_CTX, LiberaContexto> contexto(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
     EVP_PKEY* gerada = nullptr;
@@ -44,7 +44,7 @@ ParChavesDemo GeraParChavesDemo()
     return {Bruta(chave.get(), &EVP_PKEY_get_raw_private_key), Bruta(chave.get(), &EVP_PKEY_get_raw_public_key)};
 }
 
-QByteArray AssinaDemo(const QByteArray& conteudo, const QByteArray& privada)
+QByteArray Assina(const QByteArray& conteudo, const QByteArray& privada)
 {
     const Chave chave(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
                                                    reinterpret_cast<const unsigned char*>(privada.constData()),
@@ -59,10 +59,10 @@ QByteArray AssinaDemo(const QByteArray& conteudo, const QByteArray& privada)
     return assinatura;
 }
 
-QByteArray AssinaManifestoDemo(const QByteArray& arquivo, const QString& versao, const QString& empresa,
+QByteArray AssinaManifesto(const QByteArray& arquivo, const QString& versao, const QString& empresa,
                                const QByteArray& privada)
 {
     const ManifestoLancador manifesto{ArquivoLancador, QCryptographicHash::hash(arquivo, QCryptographicHash::Sha256),
                                       versao, empresa};
-    return PublicacaoManifesto(manifesto, AssinaDemo(TextoManifesto(manifesto), privada));
+    return PublicacaoManifesto(manifesto, Assina(TextoManifesto(manifesto), privada));
 }

@@ -3,19 +3,19 @@
 #include <QByteArray>
 #include <QString>
 
-// Key pairs and signatures for the demo and the tests only: the distributor signs its real
-// launcher archives with a key that never comes near this program.
-struct ParChavesDemo
+// Ed25519 key pairs and signatures: the distributor's kit signs launcher archives with them, and the
+// demo and the tests make their own. The client itself only verifies (AssinaturaArquivo.h).
+struct ParChaves
 {
     QByteArray privada; // 32 raw bytes
     QByteArray publica; // 32 raw bytes
 };
 
 // A fresh Ed25519 key pair.
-ParChavesDemo GeraParChavesDemo();
+ParChaves GeraParChaves();
 // The detached signature (64 bytes) of `conteudo`.
-QByteArray AssinaDemo(const QByteArray& conteudo, const QByteArray& privada);
+QByteArray Assina(const QByteArray& conteudo, const QByteArray& privada);
 // The signature file published beside the launcher archive `arquivo`: its manifest (digest,
 // `versao`, `empresa`) signed with `privada`.
-QByteArray AssinaManifestoDemo(const QByteArray& arquivo, const QString& versao, const QString& empresa,
+QByteArray AssinaManifesto(const QByteArray& arquivo, const QString& versao, const QString& empresa,
                                const QByteArray& privada);

@@ -1,7 +1,7 @@
 #include "sync/demo/ArquivosDemo.h"
 
 #include "sync/AtualizaLancador.h"
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 #include "sync/demo/ZipDemo.h"
 
 #include <QBuffer>
@@ -107,5 +107,5 @@ void GeraLancadorDemo(const QString& pasta, const QString& programaLancador, con
     QFile zip(arquivo);
     if (!zip.open(QIODevice::ReadOnly))
         throw std::runtime_error("não foi possível ler " + arquivo.toStdString());
-    GravaArquivo(QDir(pasta).filePath(AssinaturaLancador), AssinaManifestoDemo(zip.readAll(), versao, empresa, privada));
+    GravaArquivo(QDir(pasta).filePath(AssinaturaLancador), AssinaManifesto(zip.readAll(), versao, empresa, privada));
 }

@@ -11,7 +11,7 @@
 #include "data/fb/Transacao.h"
 #include "data/Globais.h"
 #include "sync/demo/ArquivosDemo.h"
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         const QList<FotoDemo> fotos = FotosDoCatalogo(banco);
         QDir(raiz).removeRecursively();
         GeraFotosDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/imagens"), fotos, 20);
-        const ParChavesDemo chaves = GeraParChavesDemo();
+        const ParChaves chaves = GeraParChaves();
         // The launcher of this build's version: a fresh installation takes it once, then no more.
         const QString versao = Globais::atual().Versao;
         GeraLancadorDemo(raiz + QStringLiteral("/Web/") + empresa + QStringLiteral("/cliente"), lancador, versao, empresa,

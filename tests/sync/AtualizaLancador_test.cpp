@@ -1,7 +1,7 @@
 #include "support/Rig.h"
 #include "sync/AssinaturaArquivo.h"
 #include "sync/AtualizaLancador.h"
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 #include "sync/demo/ZipDemo.h"
 #include "tests/sync/PastaFtpTeste.h"
 #include "tests/sync/ProgressoTeste.h"
@@ -48,7 +48,7 @@ protected:
     QByteArray manifesto(const QByteArray& conteudo, const QString& versao = QStringLiteral("10.02.014"),
                          const QString& empresa = QStringLiteral("castova")) const
     {
-        return AssinaManifestoDemo(conteudo, versao, empresa, chaves.privada);
+        return AssinaManifesto(conteudo, versao, empresa, chaves.privada);
     }
     void instalada(const QByteArray& versao)
     {
@@ -73,7 +73,7 @@ protected:
     PastaFtpTeste pasta;
     QTemporaryDir programa;
     QByteArray arquivo;
-    const ParChavesDemo chaves = GeraParChavesDemo();
+    const ParChaves chaves = GeraParChaves();
     ProgressoTeste progresso;
 };
 
@@ -100,7 +100,7 @@ TEST_F(AtualizaLancadorFtp, ASignedArchiveIsInstalledWithTheFetchTexts)
 
 TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
 {
-    const ParChavesDemo outra = GeraParChavesDemo();
+    const ParChaves outra = GeraParChaves();
     QByteArray adulterado = arquivo;
     adulterado[adulterado.size() / 2] = char(adulterado[adulterado.size() / 2] ^ 0x01);
     QByteArray assinaturaAdulterada = manifesto(arquivo);
@@ -133,9 +133,9 @@ TEST_F(AtualizaLancadorFtp, UnsignedTamperedOrForeignArchivesAreNotInstalled)
          naoConfere},
         {"version changed after signing", arquivo, versaoTrocada, chaves.publica,
          recusada + QStringLiteral("assinatura inválida"), naoConfere},
-        {"signed by another key", arquivo, AssinaManifestoDemo(arquivo, QStringLiteral("10.02.014"), QStringLiteral("castova"), outra.privada),
+        {"signed by another key", arquivo, AssinaManifesto(arquivo, QStringLiteral("10.02.014"), QStringLiteral("castova"), outra.privada),
          chaves.publica, recusada + QStringLiteral("assinatura inválida"), naoConfere},
-        {"the bare archive signed, without a manifest", arquivo, AssinaDemo(arquivo, chaves.privada), chaves.publica,
+        {"the bare archive signed, without a manifest", arquivo, Assina(arquivo, chaves.privada), chaves.publica,
          recusada + QStringLiteral("assinatura inválida"), naoConfere},
         {"empty signature", arquivo, QByteArray(), chaves.publica, recusada + QStringLiteral("assinatura inválida"), naoConfere},
         {"signed for another company", arquivo, manifesto(arquivo, QStringLiteral("10.02.014"), QStringLiteral("brevik")),
@@ -240,8 +240,8 @@ TEST_F(AtualizaLancadorFtp, AnOlderOrTheSameVersionIsNeverInstalled)
 
 TEST(AssinaturaArquivo, ManifestsAndVersionsReadStrictly)
 {
-    const ParChavesDemo par = GeraParChavesDemo();
-    const QByteArray publicado = AssinaManifestoDemo("arquivo", QStringLiteral("1.2"), QStringLiteral("castova"), par.privada);
+    const ParChaves par = GeraParChaves();
+    const QByteArray publicado = AssinaManifesto("arquivo", QStringLiteral("1.2"), QStringLiteral("castova"), par.privada);
     const std::optional<ManifestoLancador> m = ManifestoConfere(publicado, par.publica);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->arquivo, ArquivoLancador);
@@ -251,10 +251,10 @@ TEST(AssinaturaArquivo, ManifestsAndVersionsReadStrictly)
     // A signed manifest whose fields are not well formed is refused all the same.
     for (const char* versao : {"", "1..2", "1.2a", "v1"}) {
         SCOPED_TRACE(versao);
-        EXPECT_FALSE(ManifestoConfere(AssinaManifestoDemo("a", QString::fromLatin1(versao), QStringLiteral("castova"), par.privada),
+        EXPECT_FALSE(ManifestoConfere(AssinaManifesto("a", QString::fromLatin1(versao), QStringLiteral("castova"), par.privada),
                                       par.publica));
     }
-    EXPECT_FALSE(ManifestoConfere(AssinaManifestoDemo("a", QStringLiteral("1"), QStringLiteral("com espaço"), par.privada),
+    EXPECT_FALSE(ManifestoConfere(AssinaManifesto("a", QStringLiteral("1"), QStringLiteral("com espaço"), par.privada),
                                   par.publica));
     // Texts signed with the right key that are not the manifest's layout.
     const QByteArray digesto = QCryptographicHash::hash("a", QCryptographicHash::Sha256).toHex();
@@ -265,7 +265,7 @@ TEST(AssinaturaArquivo, ManifestsAndVersionsReadStrictly)
           "manifesto-lancador 2\narquivo ZuziroRevedav.zip\nsha256 " + digesto + "\nversao 1\nempresa castova\n",
           "manifesto-lancador 1\narquivo ZuziroRevedav.zip\nsha256 " + digesto.left(62) + "\nversao 1\nempresa castova\n"}) {
         SCOPED_TRACE(texto.toStdString());
-        EXPECT_FALSE(ManifestoConfere(texto + "assinatura " + AssinaDemo(texto, par.privada).toHex() + "\n", par.publica));
+        EXPECT_FALSE(ManifestoConfere(texto + "assinatura " + Assina(texto, par.privada).toHex() + "\n", par.publica));
     }
 
     struct Caso
@@ -291,9 +291,9 @@ TEST(AssinaturaArquivo, KeysFromHexOnlyWhenWhole)
     EXPECT_TRUE(ChavePublicaDeHex(QString(63, QLatin1Char('a'))).isEmpty());
     EXPECT_TRUE(ChavePublicaDeHex(QString(62, QLatin1Char('a')) + QStringLiteral("zz")).isEmpty());
     EXPECT_TRUE(ChavePublicaDeHex(QString()).isEmpty());
-    const ParChavesDemo par = GeraParChavesDemo();
-    EXPECT_TRUE(AssinaturaConfere("dados", AssinaDemo("dados", par.privada), par.publica));
-    EXPECT_FALSE(AssinaturaConfere("dadoz", AssinaDemo("dados", par.privada), par.publica));
+    const ParChaves par = GeraParChaves();
+    EXPECT_TRUE(AssinaturaConfere("dados", Assina("dados", par.privada), par.publica));
+    EXPECT_FALSE(AssinaturaConfere("dadoz", Assina("dados", par.privada), par.publica));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "sync/IncAltAtualizaPrecos_f.h"
 #include "sync/AtualizaLancador.h"
 #include "sync/LancadorDasAtualizacoes.h"
-#include "sync/demo/AssinaturaDemo.h"
+#include "sync/ChavesAssinatura.h"
 #include "sync/demo/ZipDemo.h"
 #include "tests/sync/PastaFtpTeste.h"
 #include "sync/VerificaPrecos.h"
@@ -169,7 +169,7 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrT
          "distribuidor."},
     };
     apoio::executa(servidor.conexao(), {"UPDATE CONTROLE SET CT_ATUALIZA_ACESSO_CLIENTE = 'T'"});
-    const ParChavesDemo chaves = GeraParChavesDemo();
+    const ParChaves chaves = GeraParChaves();
     QTemporaryDir zip;
     const QString caminhoZip = zip.filePath(QStringLiteral("l.zip"));
     GravaZipDemo(caminhoZip, {{QStringLiteral("zuziro-revedav"), "programa novo", true}});
@@ -197,7 +197,7 @@ TEST_F(TelaAtualizacaoTeste, F12InstallsTheSignedLauncherAndRefusesAnUnsignedOrT
         pasta.grava(QStringLiteral("cliente/") + ArquivoLancador, publicado);
         if (caso.publicacao != Publicacao::SemAssinatura)
             pasta.grava(QStringLiteral("cliente/") + AssinaturaLancador,
-                        AssinaManifestoDemo(arquivo, QStringLiteral("10.02.014"),
+                        AssinaManifesto(arquivo, QStringLiteral("10.02.014"),
                                             caso.publicacao == Publicacao::OutraEmpresa ? QStringLiteral("brevik")
                                                                                         : Globais::atual().Empresa,
                                             chaves.privada));
