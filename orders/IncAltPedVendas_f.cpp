@@ -1235,11 +1235,8 @@ void TIncAltPedVendas::chbAVistaClick()
         lbDesconto->show();
         cbPrazos->clear();
         recarregaPrazos_ = true;
-        if (xTagAVISTA) {
-            edNParcelas->setText(QStringLiteral("1"));
-            edNParcelasChange();
-            edPrazo[0]->setText(QStringLiteral("0"));
-        }
+        if (xTagAVISTA)
+            umaParcelaAVista();
         edNParcelas->setEnabled(false);
         EdNParcelasOS->setEnabled(false);
         edPrazo[0]->setEnabled(false);
@@ -1252,14 +1249,22 @@ void TIncAltPedVendas::chbAVistaClick()
         cbPrazos->hide();
         lbDesconto->clear();
         lbDesconto->hide();
-        edNParcelas->setText(QStringLiteral("1"));
-        edNParcelasChange();
-        edPrazo[0]->setText(QStringLiteral("0"));
+        umaParcelaAVista();
         for (QWidget* w : {static_cast<QWidget*>(edNParcelas), static_cast<QWidget*>(EdNParcelasOS),
                            static_cast<QWidget*>(edPrazo[0]), static_cast<QWidget*>(edPrazoOS[0])})
             w->setEnabled(!galdren);
         RecalculaItens();
     }
+}
+
+// Both sets of instalments back to one, due at once (the OS set is stored for "TALMOR").
+void TIncAltPedVendas::umaParcelaAVista()
+{
+    edNParcelas->setText(QStringLiteral("1"));
+    edNParcelasChange();
+    edPrazo[0]->setText(QStringLiteral("0"));
+    EdNParcelasOS->setText(QStringLiteral("1"));
+    edPrazoOS[0]->setText(QStringLiteral("0"));
 }
 
 void TIncAltPedVendas::preenchePrazosAVista()

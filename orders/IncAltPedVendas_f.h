@@ -207,6 +207,7 @@ private:
     void edNParcelasChange();
     void edNParcelasExit();
     void chbAVistaClick();
+    void umaParcelaAVista();
     void cbPrazosEscolhe();
     void preencheUFs();
     void preenchePrazosAVista();

@@ -264,6 +264,28 @@ TEST_F(TelaPedidoTeste, GaldrenSavesTheTermsChosenInThePicker)
               QStringList{"3|30|60|90|0"});
 }
 
+TEST_F(TelaPedidoTeste, TickingCashPaymentLeavesOneInstalmentDueAtOnceInBothSets)
+{
+    Globais::atual().EmpresaNome = QStringLiteral("TALMOR");
+    abre();
+    digitaProduto(QStringLiteral("A100"), QStringLiteral("10"));
+    tela->btnAdicionarClick();
+    // Terms of both sets as a stored order brings them.
+    tela->edNParcelas->setText(QStringLiteral("2"));
+    tela->edNParcelas->textEdited(QStringLiteral("2"));
+    tela->edPrazo[0]->setText(QStringLiteral("30"));
+    tela->edPrazo[1]->setText(QStringLiteral("60"));
+    tela->EdNParcelasOS->setText(QStringLiteral("2"));
+    tela->edPrazoOS[0]->setText(QStringLiteral("15"));
+    tela->chbAVista->setChecked(true);
+    tela->chbAVista->clicked(true);
+    const int id = tela->CodigoID;
+    tela->lbCtrlSClick();
+    EXPECT_EQ(linha(QStringLiteral("SELECT N_PARCELAS, PRAZO1, PRAZO2, N_PARCELASOS, PRAZOOS1 FROM PAGAMENTOS"
+                                   " WHERE PEDIDO = %1").arg(id)),
+              QStringList{"1|0|0|1|0"});
+}
+
 TEST_F(TelaPedidoTeste, InstalmentsShowTheirTermsAndAreLimited)
 {
     abre();
