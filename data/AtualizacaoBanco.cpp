@@ -55,6 +55,8 @@ void AplicaAtualizacoes(fb::Comando& q)
     // FTP servers seen to offer TLS, which is required of them from then on.
     tenta(q, t, {"CREATE TABLE SERVIDORES_TLS (", "    HOST   VARCHAR(253) NOT NULL,", "    PORTA  INTEGER NOT NULL,",
                  "    DESDE  TIMESTAMP,", "    CONSTRAINT PK_SERVIDORES_TLS PRIMARY KEY (HOST, PORTA))"});
+    // The customer list's first rows in name order, without sorting every customer.
+    tenta(q, t, {"CREATE INDEX IX_CLIENTES_RAZAO ON CLIENTES (RAZAO)"});
     // What tells the product search's index that the catalogue changed under it.
     tenta(q, t, {"CREATE TABLE CATALOGO_VERSOES (", "    VERSAO  BIGINT NOT NULL,",
                  "    CONSTRAINT PK_CATALOGO_VERSOES PRIMARY KEY (VERSAO))"});

@@ -121,6 +121,9 @@ CREATE TABLE CLIENTES (
     CONSTRAINT PK_CLIENTES PRIMARY KEY (CLIENTE)
 );
 CREATE INDEX IX_CLIENTES_COD_CLIENTE ON CLIENTES (COD_CLIENTE);
+/* The customer list opens in name order: its first rows come off this index
+   instead of a sort of every customer. */
+CREATE INDEX IX_CLIENTES_RAZAO ON CLIENTES (RAZAO);
 
 /* ---- The customer's representative (one row) ---- */
 CREATE TABLE REPRESENTANTES (
