@@ -171,6 +171,8 @@ TConClientes::TConClientes(Compartilhados& compartilhados, QWidget* parent)
     definicao.nenhumEncontrado = NenhumLocalizado;
     definicao.modo = PaineisPesquisa::Modo::Ambos;
     definicao.pageDownPesquisa = true;
+    definicao.linhasIniciais = LinhasIniciais;
+    definicao.campoChave = CampoID;
     definicao.preparo = [] {
         return [](ConjuntoDados& conjunto) {
             conjunto.adicionaCalculado(Transportadora);

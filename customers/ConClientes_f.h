@@ -25,6 +25,8 @@ class TConClientes : public TelaBase
 public:
     static inline const QString& NomeForm = NomesFormularios::ConClientes;
     static inline const QString NenhumLocalizado = QStringLiteral("Nenhum registro localizado.");
+    // Rows shown at once; a larger list goes on loading behind them.
+    static constexpr int LinhasIniciais = 60;
 
     TConClientes(Compartilhados& compartilhados, QWidget* parent = nullptr);
     ~TConClientes() override;
