@@ -40,19 +40,10 @@ def replace_once(text, old, new):
     return text.replace(old, new)
 
 
-def drop_blocks(text, table):
-    """Removes the blank-line separated block that creates the table."""
+def drop_block(text, creation, name):
+    """Removes the one blank-line separated block that the regex `creation` finds."""
     blocks = text.split("\n\n")
-    kept = [b for b in blocks if not re.search(rf"CREATE TABLE {table}\s*\(", b)]
-    if len(kept) != len(blocks) - 1:
-        sys.exit(f"make_local_old: expected one block creating {table}")
-    return "\n\n".join(kept)
-
-
-def drop_object(text, name):
-    """Removes the one blank-line separated block that creates the object."""
-    blocks = text.split("\n\n")
-    kept = [b for b in blocks if not re.search(rf"CREATE (GENERATOR|TRIGGER) {name}\b", b)]
+    kept = [b for b in blocks if not re.search(creation, b)]
     if len(kept) != len(blocks) - 1:
         sys.exit(f"make_local_old: expected one block creating {name}")
     return "\n\n".join(kept)
@@ -82,9 +73,9 @@ def main():
     for old, new in ROW_LINES.items():
         text = replace_once(text, old, new)
     for table in ADDED_TABLES:
-        text = drop_blocks(text, table)
+        text = drop_block(text, rf"CREATE TABLE {table}\s*\(", table)
     for name in ADDED_OBJECTS:
-        text = drop_object(text, name)
+        text = drop_block(text, rf"CREATE (GENERATOR|TRIGGER) {name}\b", name)
     text = drop_columns(text)
     blob = "BLOB SUB_TYPE 0 SEGMENT SIZE 80"
     if text.count(blob) != 2:
