@@ -1,6 +1,7 @@
 #include "catalogue/IndiceCatalogo.h"
 
 #include "data/fb/Comando.h"
+#include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,12 @@ IndiceCatalogo::~IndiceCatalogo()
 
 std::shared_ptr<const IndiceProdutos> IndiceCatalogo::atual(fb::Conexao& conexao, fb::Transacao& transacao)
 {
-    const qint64 versao = VersaoCatalogo(conexao, transacao);
+    qint64 versao = 0;
+    try {
+        versao = VersaoCatalogo(conexao, transacao);
+    } catch (const fb::ErroBanco&) {
+        return nullptr; // without its table of changes (not yet upgraded) no index can be trusted
+    }
     {
         std::lock_guard trava(trava_);
         if (indice_ && banco_ == conexao.parametros().banco && versao_ == versao)

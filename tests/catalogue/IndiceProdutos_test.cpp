@@ -403,4 +403,11 @@ TEST(IndiceCatalogo, ServesAnIndexOnlyWhileItIsCurrent)
     EXPECT_EQ(atual(), pronto) << "a price change keeps the index";
 }
 
+TEST(IndiceCatalogo, ADatabaseWithoutItsTableOfChangesGetsNoIndex)
+{
+    BancoTeste antigo(QStringLiteral("antigo"));
+    fb::Transacao t(antigo.conexao(), fb::Transacao::Modo::Autocommit);
+    EXPECT_EQ(IndiceCatalogo::doProcesso().atual(antigo.conexao(), t), nullptr);
+}
+
 } // namespace
