@@ -1,6 +1,7 @@
 #include "data/Configuracoes.h"
 #include "data/Globais.h"
 #include "app/TelaInicial_f.h"
+#include "catalogue/IndiceCatalogo.h"
 #include "data/Compartilhados.h"
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
         }
         tela.close();
     }
+    // A search may have left the catalogue index building: it must not outlive the engine.
+    IndiceCatalogo::doProcesso().encerra();
     fb::encerraMotor();
     return resultado;
 }

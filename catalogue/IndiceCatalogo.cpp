@@ -4,8 +4,6 @@
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
 
-#include <QCoreApplication>
-
 qint64 VersaoCatalogo(fb::Conexao& conexao, fb::Transacao& transacao)
 {
     fb::Comando q(conexao, QStringLiteral("SELECT COUNT(*) FROM CATALOGO_VERSOES"));
@@ -39,13 +37,6 @@ std::unique_ptr<IndiceProdutos> LeIndiceProdutos(fb::Conexao& conexao, const std
 IndiceCatalogo& IndiceCatalogo::doProcesso()
 {
     static IndiceCatalogo unico;
-    static const bool ligado = [] {
-        // The engine is shut down after the event loop: a build must not outlive it.
-        if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { unico.encerra(); });
-        return true;
-    }();
-    Q_UNUSED(ligado);
     return unico;
 }
 

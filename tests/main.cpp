@@ -1,3 +1,4 @@
+#include "catalogue/IndiceCatalogo.h"
 #include "data/Recursos.h"
 #include "data/fb/Motor.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     iniciaRecursos();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
+    // A search may have left the catalogue index building: it must not outlive the engine.
+    IndiceCatalogo::doProcesso().encerra();
     fb::encerraMotor();
     return resultado;
 }
