@@ -1,6 +1,7 @@
-// The order list against its goal: opened over 10,000 orders, its first rows are in the grid in
-// under 100 ms (median). Also prints a search with a status filter, the reload after a send and
-// the whole list loaded behind the first rows.
+// The order list against its goal: opened over 10,000 orders (or the count given as the first
+// argument), its first rows are in the grid in under 100 ms (median). Also prints a search with a
+// status filter, the reload after a send and the whole list loaded behind the first rows.
+//   corvanta_bench_listapedidos [pedidos]
 #include "bench/ApoioBancada.h"
 
 #include "data/Compartilhados.h"
@@ -13,11 +14,12 @@
 #include <QComboBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
 
-constexpr int Pedidos = 10000;
+int Pedidos = 10000;
 
 void geraPedidos(fb::Conexao& local)
 {
@@ -133,5 +135,7 @@ int roda()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        Pedidos = std::atoi(argv[1]);
     return bancada::rodaComTelas(argc, argv, roda);
 }
