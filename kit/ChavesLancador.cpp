@@ -46,12 +46,6 @@ void gravaSomenteDono(const QString& arquivo, const QByteArray& conteudo)
 
 } // namespace
 
-Erro::Erro(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString())
-    , mensagem_(mensagem)
-{
-}
-
 QByteArray geraPar(const QString& pasta)
 {
     if (!QDir().mkpath(pasta))

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/ErroComMensagem.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <stdexcept>
 
 // The distributor's key pair that signs its launcher archives. Both keys are kept as 64
 // hexadecimal digits: the private one in a file only its owner may read, the public one in the
@@ -14,15 +14,7 @@ inline const QString ArquivoPrivada = QStringLiteral("lancador.chave");
 inline const QString ArquivoPublica = QStringLiteral("lancador.pub");
 
 // A refusal or failure, with the text for the distributor.
-class Erro : public std::runtime_error
-{
-public:
-    explicit Erro(const QString& mensagem);
-    QString mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
-};
+using Erro = ErroComMensagem;
 
 // Writes a new pair into the folder (made when missing): the private key created with
 // owner-only permissions from the start, never over an existing one. Returns the public key.

@@ -62,12 +62,6 @@ void copia(const QString& origem, const QString& destino)
 
 } // namespace
 
-Erro::Erro(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString())
-    , mensagem_(mensagem)
-{
-}
-
 bool instaladaPorPacote(const QString& pastaPrograma)
 {
     return QFile::exists(QDir(pastaPrograma).filePath(MarcaPacote));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "data/ErroComMensagem.h"
 
-#include <stdexcept>
+#include <QString>
 
 // The package installs the program into a folder that the shop's user cannot write, but the
 // program keeps its database, settings, documents, logs and photos beside itself, and the
@@ -18,15 +18,7 @@ inline const QString MarcaPacote = QStringLiteral("pacote.versao");
 inline const QString VersaoDaCopia = QStringLiteral("pacote.copiado");
 
 // Failure to make or refresh the user's copy; the text is for the user.
-class Erro : public std::runtime_error
-{
-public:
-    explicit Erro(const QString& mensagem);
-    QString mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
-};
+using Erro = ErroComMensagem;
 
 // True when the folder was installed by the package.
 bool instaladaPorPacote(const QString& pastaPrograma);
