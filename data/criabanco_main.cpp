@@ -9,7 +9,7 @@
 //   corvanta-db atualiza <location>  brings a shop database of an earlier version up to date
 // The administrator's account comes from CORVANTA_FB_USUARIO (SYSDBA by default) and
 // CORVANTA_FB_SENHA, never from the command line. `atualiza` uses them when CORVANTA_FB_SENHA is
-// set, else the program's account of the settings file.
+// set or the database is a plain file, else the program's account of the settings file.
 #include "data/BancoLojaServidor.h"
 #include "data/Configuracoes.h"
 #include "data/CriacaoBanco.h"
@@ -64,9 +64,10 @@ int lojaServidor(const QString& localizacao, const QString& usuario, ContaExiste
 
 int atualiza(const QString& localizacao, QTextStream& erro)
 {
-    const fb::Conexao::Parametros conta = qEnvironmentVariable("CORVANTA_FB_SENHA").isEmpty()
-                                              ? Configuracoes().contaBancoLoja(localizacao)
-                                              : administrador(localizacao);
+    // A plain file is opened embedded, where no password is checked: as the administrator, its owner.
+    const bool comConta = qEnvironmentVariable("CORVANTA_FB_SENHA").isEmpty() && !fb::Conexao::ehArquivoLocal(localizacao);
+    const fb::Conexao::Parametros conta =
+        comConta ? Configuracoes().contaBancoLoja(localizacao) : administrador(localizacao);
     atualizaBancoLoja(conta);
     erro << "Banco " << localizacao << " atualizado\n";
     return 0;

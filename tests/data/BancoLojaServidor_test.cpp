@@ -171,6 +171,14 @@ TEST(BancoLojaServidor, CommandMakesTheAccountAndDatabaseAndItsLinesLetACounterW
     apoio::executa(c, {QStringLiteral("ALTER TABLE SERVIDORES_TLS ADD EXTRA INTEGER")});
     c.fecha();
 
+    const Execucao repetida =
+        corvantaDb({QStringLiteral("loja-servidor"), local, QStringLiteral("--usuario"), loja.usuario()}, ini, true);
+    EXPECT_EQ(repetida.codigo, 1);
+    EXPECT_TRUE(repetida.saida.isEmpty()) << repetida.saida.toStdString();
+    EXPECT_TRUE(repetida.erros.contains(QStringLiteral("já existe"))) << repetida.erros.toStdString();
+    EXPECT_EQ(apoio::valor(c, QStringLiteral("SELECT COUNT(*) FROM SERVIDORES_TLS")).toInt(), 1) << "the database is kept";
+    c.fecha();
+
     fb::Conexao adm(administrador(local));
     EXPECT_EQ(apoio::valor(adm, QStringLiteral("SELECT COUNT(*) FROM SEC$DB_CREATORS WHERE TRIM(SEC$USER) = '%1'")
                              .arg(loja.usuario())).toInt(),
@@ -302,6 +310,13 @@ TEST(BancoLojaServidor, AtualizaBringsAnOldShopDatabaseUpToDateWithTheProgramsAc
     const Execucao comAdministrador = corvantaDb({QStringLiteral("atualiza"), doAdministrador}, ini, true);
     EXPECT_EQ(comAdministrador.codigo, 0) << comAdministrador.erros.toStdString();
     EXPECT_EQ(colunas(adm), colunas(novo));
+
+    // A counter's own file is opened without a server, whatever account its settings name.
+    BancoTeste arquivo(QStringLiteral("antigo"));
+    arquivo.conexao().fecha();
+    const Execucao noArquivo = corvantaDb({QStringLiteral("atualiza"), arquivo.caminho()}, ini, false);
+    EXPECT_EQ(noArquivo.codigo, 0) << noArquivo.erros.toStdString();
+    EXPECT_EQ(colunas(arquivo.conexao()), colunas(novo));
 }
 
 TEST(BancoLojaServidor, AShopFileOfAnEarlierVersionIsCopiedToTheServerAsTheAccountsUpToDateDatabase)
