@@ -26,14 +26,19 @@ void executa(fb::Conexao& conexao, fb::Transacao& transacao, const QString& sql)
     comando.executa(transacao);
 }
 
-bool contaExiste(fb::Conexao& conexao, fb::Transacao& transacao, const QString& usuario)
+enum class Conta { Nenhuma, Comum, Administradora };
+
+Conta contaNoServidor(fb::Conexao& conexao, fb::Transacao& transacao, const QString& usuario)
 {
-    fb::Comando comando(conexao, QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :Nome"));
+    fb::Comando comando(conexao, QStringLiteral("SELECT CASE WHEN SEC$ADMIN THEN 1 ELSE 0 END FROM SEC$USERS"
+                                                " WHERE SEC$USER_NAME = :Nome"));
     comando.parametro(QStringLiteral("Nome"), usuario);
     comando.abre(transacao);
-    const bool existe = !comando.fim();
+    const Conta conta = comando.fim()                    ? Conta::Nenhuma
+                        : comando.campo(0).inteiro() != 0 ? Conta::Administradora
+                                                          : Conta::Comum;
     comando.fecha();
-    return existe;
+    return conta;
 }
 
 bool bancoExiste(const fb::Conexao::Parametros& parametros)
@@ -186,7 +191,11 @@ ContaLoja criaBancoLoja(const fb::Conexao::Parametros& administrador, const QStr
     noBancoProvisorio(administrador, [&](fb::Conexao& conexao) {
         fb::Transacao transacao(conexao);
         fb::TransacaoGuarda guarda(transacao);
-        contaNova = !contaExiste(conexao, transacao, conta.usuario);
+        const Conta anterior = contaNoServidor(conexao, transacao, conta.usuario);
+        if (anterior == Conta::Administradora || conta.usuario == administrador.usuario.toUpper())
+            throw ErroComMensagem(
+                QStringLiteral("A conta %1 administra o servidor; a do programa precisa ser outra").arg(conta.usuario));
+        contaNova = anterior == Conta::Nenhuma;
         if (!contaNova && existente == ContaExistente::Recusa)
             throw ErroComMensagem(QStringLiteral("A conta %1 já existe no servidor; nada foi alterado. Para lhe dar uma "
                                                  "nova senha (os caixas que a usam precisarão das novas linhas), use "

@@ -225,6 +225,15 @@ TEST(BancoLojaServidor, AnExistingDatabaseIsNeverReplacedAndAnExistingAccountKee
         EXPECT_EQ(apoio::valor(c, QStringLiteral("SELECT COUNT(*) FROM SERVIDORES_TLS WHERE HOST = 'guardado'")).toInt(), 1);
     }
 
+    {
+        // An account that administers the server never becomes the program's, not even when asked.
+        fb::Conexao adm(administrador(primeira));
+        apoio::executa(adm, {QStringLiteral("ALTER USER %1 GRANT ADMIN ROLE").arg(loja.usuario())});
+        EXPECT_THROW(criaBancoLoja(administrador(segunda), loja.usuario(), ContaExistente::NovaSenha), ErroComMensagem);
+        EXPECT_TRUE(abre(comConta(primeira, conta))) << "its password is kept";
+        apoio::executa(adm, {QStringLiteral("ALTER USER %1 REVOKE ADMIN ROLE").arg(loja.usuario())});
+    }
+
     const ContaLoja renovada = criaBancoLoja(administrador(segunda), loja.usuario(), ContaExistente::NovaSenha);
     EXPECT_NE(renovada.senha, conta.senha);
     EXPECT_TRUE(abre(comConta(segunda, renovada)));
