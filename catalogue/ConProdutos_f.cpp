@@ -166,6 +166,10 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     definicao.tituloColorido = true;
     definicao.linhasIniciais = LinhasIniciais;
     definicao.campoChave = QStringLiteral("PRODUTO");
+    // A whole catalogue is held as its keys and descriptions (type-ahead); the group's alias is
+    // there for a click on its title.
+    definicao.colunasDaLista = QStringLiteral("p.PRODUTO, p.DESCRICAO, g.DESCRICAO as DescricaoGrupo");
+    definicao.chaveSql = QStringLiteral("p.PRODUTO");
     definicao.pageDownPesquisa = true;
     definicao.localizarSempre = true;
     definicao.criaModelo = [](ConjuntoDados* conjunto, QList<ColunaGrade> colunas, QObject* pai) {

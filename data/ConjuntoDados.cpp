@@ -103,6 +103,9 @@ void ConjuntoDados::limpa()
     colunasAlteradas_.clear();
     originais_.clear();
     exclusoes_.clear();
+    lista_.reset();
+    colunaChaveLista_ = -1;
+    leitor_ = nullptr;
     aberto_ = false;
 }
 
@@ -121,6 +124,9 @@ void ConjuntoDados::substitui(ConjuntoDados& outro)
     colunasAlteradas_ = std::move(outro.colunasAlteradas_);
     originais_ = std::move(outro.originais_);
     exclusoes_ = std::move(outro.exclusoes_);
+    lista_ = std::move(outro.lista_);
+    colunaChaveLista_ = outro.colunaChaveLista_;
+    leitor_ = std::move(outro.leitor_);
     outro.limpa();
     outro.calculados_.clear();
     outro.calculo_ = nullptr;
@@ -210,7 +216,7 @@ QVariant ConjuntoDados::valor(int linha, int coluna) const
 {
     if (linha < 0 || linha >= quantidade() || coluna < 0 || coluna >= int(colunas_.size()))
         return {};
-    return colunas_[size_t(coluna)].valor(ordem_[size_t(linha)]);
+    return colunas_[size_t(coluna)].valor(idDaLinha(linha));
 }
 
 QVariant ConjuntoDados::valor(int linha, const QString& coluna) const
@@ -224,15 +230,15 @@ double ConjuntoDados::soma(const QString& coluna) const
     if (c < 0)
         return 0;
     double total = 0;
-    for (int id : ordem_)
-        total += colunas_[size_t(c)].numero(id);
+    for (int linha = 0; linha < quantidade(); ++linha)
+        total += colunas_[size_t(c)].numero(idDaLinha(linha));
     return total;
 }
 
 void ConjuntoDados::ordena(const QString& coluna, bool descendente)
 {
     const int c = indiceColuna(coluna);
-    if (c < 0)
+    if (c < 0 || paginado())
         return;
     Q_EMIT estruturaMudando();
     const ColunaDados& dados = colunas_[size_t(c)];
@@ -246,23 +252,136 @@ void ConjuntoDados::ordena(const QString& coluna, bool descendente)
 
 int ConjuntoDados::localiza(const QString& coluna, const QString& texto) const
 {
+    // The list's own copy of the column answers without reading a row.
+    if (paginado() && lista_->indiceColuna(coluna) >= 0)
+        return lista_->localiza(coluna, texto);
     const int c = indiceColuna(coluna);
     if (c < 0)
         return -1;
     const QString procurado = texto.trimmed();
     const ColunaDados& dados = colunas_[size_t(c)];
-    for (size_t p = 0; p < ordem_.size(); ++p) {
-        if (dados.comecaCom(ordem_[p], procurado))
-            return int(p);
+    for (int linha = 0; linha < quantidade(); ++linha) {
+        if (dados.comecaCom(idDaLinha(linha), procurado))
+            return linha;
     }
     return -1;
 }
 
 int ConjuntoDados::linhaDoMarcador(Marcador marcador) const
 {
+    if (paginado())
+        return marcador >= 0 && marcador < quantidade() ? marcador : -1;
     if (marcador < 0 || marcador >= int(posicoes_.size()))
         return -1;
     return posicoes_[size_t(marcador)];
+}
+
+void ConjuntoDados::pagina(ConjuntoDados& lista, const QString& colunaChave, LeitorLinhas leitor)
+{
+    Q_EMIT estruturaMudando();
+    auto nova = std::make_unique<ConjuntoDados>();
+    nova->substitui(lista);
+    colunaChaveLista_ = nova->indiceColuna(colunaChave);
+    Q_ASSERT_X(colunaChaveLista_ >= 0, "ConjuntoDados::pagina", qPrintable(colunaChave));
+    lista_ = std::move(nova);
+    leitor_ = std::move(leitor);
+    colunasAlteradas_.clear();
+    originais_.clear();
+    exclusoes_.clear();
+
+    // The rows already read keep their values where the list has their keys: near the top, as
+    // they came first in the same order.
+    const int chaveAqui = indiceColuna(colunaChave);
+    const int total = lista_->quantidade();
+    QHash<QString, int> posicaoDaChave;
+    const int procuradas = qMin(total, 2 * quantidade() + LinhasPorBloco);
+    for (int p = 0; p < procuradas; ++p)
+        posicaoDaChave.insert(lista_->texto(p, colunaChave), p);
+    std::vector<int> lidas = std::move(ordem_);
+    ordem_.assign(size_t(total), -1);
+    posicoes_.assign(situacoes_.size(), -1);
+    for (int id : lidas) {
+        const int p = chaveAqui < 0 ? -1 : posicaoDaChave.value(colunas_[size_t(chaveAqui)].valor(id).toString(), -1);
+        if (p >= 0 && ordem_[size_t(p)] < 0) {
+            ordem_[size_t(p)] = id;
+            posicoes_[size_t(id)] = p;
+        }
+    }
+    aberto_ = true;
+    Q_EMIT estruturaMudou();
+}
+
+int ConjuntoDados::idDaLinha(int linha) const
+{
+    const int id = ordem_[size_t(linha)];
+    // Reading a block only fills rows in: the list's order and length stay.
+    return id >= 0 ? id : const_cast<ConjuntoDados*>(this)->leBloco(linha);
+}
+
+int ConjuntoDados::leBloco(int linha)
+{
+    if (int(situacoes_.size()) + LinhasPorBloco > LinhasGuardadas)
+        esqueceLinhasLidas();
+    const int inicio = linha - linha % LinhasPorBloco;
+    const int fim = qMin(quantidade(), inicio + LinhasPorBloco);
+    QVariantList chaves;
+    QHash<QString, int> posicaoDaChave;
+    for (int p = inicio; p < fim; ++p) {
+        if (ordem_[size_t(p)] >= 0)
+            continue;
+        const QVariant chave = lista_->valor(p, colunaChaveLista_);
+        chaves << chave;
+        posicaoDaChave.insert(chave.toString(), p);
+    }
+
+    ConjuntoDados lidas;
+    try {
+        leitor_(chaves, lidas);
+    } catch (const std::exception& erro) {
+        // Painting asked for the row: it shows empty rather than end the program.
+        qWarning("ConjuntoDados: linhas não lidas: %s", erro.what());
+        lidas.fecha();
+    }
+    if (colunas_.empty())
+        criaColunas(lidas.colunas());
+    std::vector<int> origem;
+    for (const ColunaDados& c : colunas_)
+        origem.push_back(lidas.indiceColuna(c.nome()));
+    const QString nomeChave = lista_->colunas_[size_t(colunaChaveLista_)].nome();
+    const int chaveLida = lidas.indiceColuna(nomeChave);
+    auto acrescenta = [&](int p, const std::function<QVariant(int coluna)>& valorDe) {
+        const int id = int(situacoes_.size());
+        for (size_t c = 0; c < colunas_.size(); ++c)
+            colunas_[c].acrescenta(valorDe(int(c)));
+        situacoes_.push_back(Situacao::Carregada);
+        posicoes_.push_back(p);
+        ordem_[size_t(p)] = id;
+    };
+    for (int r = 0; r < lidas.quantidade() && chaveLida >= 0; ++r) {
+        const auto achada = posicaoDaChave.constFind(lidas.texto(r, nomeChave));
+        if (achada == posicaoDaChave.cend())
+            continue;
+        const int p = achada.value();
+        posicaoDaChave.erase(achada);
+        acrescenta(p, [&](int c) { return lidas.valor(r, origem[size_t(c)]); });
+    }
+    // A row gone since the list was read shows its key only.
+    const int chaveAqui = indiceColuna(nomeChave);
+    for (auto it = posicaoDaChave.cbegin(); it != posicaoDaChave.cend(); ++it)
+        acrescenta(it.value(), [&](int c) { return c == chaveAqui ? lista_->valor(it.value(), colunaChaveLista_) : QVariant(); });
+    return ordem_[size_t(linha)];
+}
+
+void ConjuntoDados::esqueceLinhasLidas()
+{
+    for (int p : posicoes_) {
+        if (p >= 0)
+            ordem_[size_t(p)] = -1;
+    }
+    for (ColunaDados& c : colunas_)
+        c = ColunaDados(c.nome());
+    situacoes_.clear();
+    posicoes_.clear();
 }
 
 void ConjuntoDados::reconstroiPosicoes(int aPartirDe)
@@ -282,6 +401,9 @@ std::vector<QVariant> ConjuntoDados::valoresDaLinha(int id) const
 
 int ConjuntoDados::insere()
 {
+    Q_ASSERT_X(!paginado(), "ConjuntoDados::insere", "lista somente de leitura");
+    if (paginado())
+        return -1;
     const int id = int(situacoes_.size());
     const int linha = quantidade();
     Q_EMIT linhaInserindo(linha);
@@ -300,7 +422,7 @@ void ConjuntoDados::define(int linha, const QString& coluna, const QVariant& val
 {
     const int c = indiceColuna(coluna);
     Q_ASSERT_X(c >= 0 && linha >= 0 && linha < quantidade(), "ConjuntoDados::define", qPrintable(coluna));
-    if (c < 0 || linha < 0 || linha >= quantidade())
+    if (c < 0 || linha < 0 || linha >= quantidade() || paginado())
         return;
     const int id = ordem_[size_t(linha)];
     if (situacoes_[size_t(id)] == Situacao::Carregada) {
@@ -315,7 +437,7 @@ void ConjuntoDados::define(int linha, const QString& coluna, const QVariant& val
 
 void ConjuntoDados::exclui(int linha)
 {
-    if (linha < 0 || linha >= quantidade())
+    if (linha < 0 || linha >= quantidade() || paginado())
         return;
     const int id = ordem_[size_t(linha)];
     Q_EMIT linhaExcluindo(linha);

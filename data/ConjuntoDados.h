@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fb {
@@ -31,6 +32,10 @@ class Transacao;
 //   });
 //   consulta.aplicaEm(comando);
 //   cd.carrega(comando, transacao);
+//
+// A long read-only list may instead be known by its keys only (pagina): the rows' values are
+// read in blocks when first asked for and only the latest blocks are kept, so showing half a
+// million rows costs the memory of their keys.
 class ConjuntoDados : public QObject
 {
     Q_OBJECT
@@ -54,6 +59,12 @@ public:
         int id_;
     };
     using Calculo = std::function<void(Linha&)>;
+    // Reads into `destino` (opening it) the rows of the keys given, every column, in any order;
+    // a key it does not find is left out.
+    using LeitorLinhas = std::function<void(const QVariantList& chaves, ConjuntoDados& destino)>;
+    // Rows read at a time, and at most kept, in a list known by its keys.
+    static constexpr int LinhasPorBloco = 100;
+    static constexpr int LinhasGuardadas = 10000;
 
     explicit ConjuntoDados(QObject* parent = nullptr);
 
@@ -68,6 +79,13 @@ public:
     // Takes the rows, columns and computation of another dataset (loaded elsewhere, perhaps on
     // another thread) in place, so the models and views over this one stay; `outro` is left closed.
     void substitui(ConjuntoDados& outro);
+    // Makes the loaded rows the first ones of a longer list: `lista` holds every row of it, in
+    // order, with the key column `colunaChave` and any other column (such as the one type-ahead
+    // searches, which then needs no reading); the rows are read through `leitor` when first
+    // asked for. The list becomes read-only and keeps its order; a new load changes it.
+    // Takes `lista`'s rows, leaving it closed.
+    void pagina(ConjuntoDados& lista, const QString& colunaChave, LeitorLinhas leitor);
+    bool paginado() const { return lista_ != nullptr; }
     // Drops the rows and any pending change.
     void fecha();
     bool aberto() const { return aberto_; }
@@ -82,13 +100,13 @@ public:
 
     // Sum of a column over the rows (nulls count 0).
     double soma(const QString& coluna) const;
-    // Stable: rows with equal values keep their order.
+    // Stable: rows with equal values keep their order. A list known by its keys stays as it is.
     void ordena(const QString& coluna, bool descendente = false);
     // First row, in the current order, whose value starts with the trimmed text ignoring case;
     // -1 when none.
     int localiza(const QString& coluna, const QString& texto) const;
 
-    Marcador marcador(int linha) const { return ordem_[size_t(linha)]; }
+    Marcador marcador(int linha) const { return paginado() ? linha : ordem_[size_t(linha)]; }
     int linhaDoMarcador(Marcador marcador) const; // -1 when the row is gone
 
     // Pending changes, kept until aplicaAlteracoes.
@@ -120,6 +138,9 @@ private:
     void calcula(int id);
     void reconstroiPosicoes(int aPartirDe);
     std::vector<QVariant> valoresDaLinha(int id) const;
+    int idDaLinha(int linha) const;
+    int leBloco(int linha);
+    void esqueceLinhasLidas();
 
     std::vector<ColunaDados> colunas_;
     QHash<QString, int> indices_;           // upper-case name -> column
@@ -134,4 +155,10 @@ private:
     QHash<int, QSet<int>> colunasAlteradas_;         // row id -> columns set since loading
     QHash<int, std::vector<QVariant>> originais_;    // row id -> values as loaded, once changed
     std::vector<std::vector<QVariant>> exclusoes_;   // loaded rows deleted, as loaded
+
+    // A list known by its keys: every row in order (ordem_ holds -1 for a row not read), its
+    // key column there and the reader of the others.
+    std::unique_ptr<ConjuntoDados> lista_;
+    int colunaChaveLista_ = -1;
+    LeitorLinhas leitor_;
 };

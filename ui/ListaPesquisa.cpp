@@ -1,6 +1,7 @@
 #include "ui/ListaPesquisa.h"
 
 #include "data/ConjuntoDados.h"
+#include "data/ConsultaPorChaves.h"
 #include "data/Mensagens.h"
 #include "data/fb/Comando.h"
 #include "data/fb/ErroBanco.h"
@@ -191,6 +192,7 @@ void ListaPesquisa::carrega()
 {
     const bool emPartes = def_.linhasIniciais > 0;
     const CargaConjunto::Preparo preparo = def_.preparo ? def_.preparo() : CargaConjunto::Preparo();
+    const bool porChaves = !def_.colunasDaLista.isEmpty();
     ConjuntoDados novo;
     if (preparo)
         preparo(novo);
@@ -207,19 +209,42 @@ void ListaPesquisa::carrega()
     if (carga_)
         carga_->descarta();
     const bool incompleta = emPartes && novo.quantidade() >= def_.linhasIniciais;
-    instala(novo, false);
-    if (incompleta)
+    preparo_ = preparo;
+    instala([&] { conjunto_->substitui(novo); }, false);
+    if (incompleta && porChaves)
+        carga_->carrega(ComColunas(consulta_, def_.colunasDaLista), {}, pedido_);
+    else if (incompleta)
         carga_->carrega(consulta_, preparo, pedido_);
 }
 
 void ListaPesquisa::restoCarregado(int pedido, ConjuntoDados* conjunto)
 {
     std::unique_ptr<ConjuntoDados> resto(conjunto);
-    if (pedido == pedido_ && conjunto_->aberto())
-        instala(*resto, true);
+    if (pedido != pedido_ || !conjunto_->aberto())
+        return;
+    if (def_.colunasDaLista.isEmpty())
+        instala([&] { conjunto_->substitui(*resto); }, true);
+    else
+        instala([&] { conjunto_->pagina(*resto, def_.campoChave, leitorDeBlocos()); }, true);
 }
 
-void ListaPesquisa::instala(ConjuntoDados& novo, bool mantemPosicao)
+ConjuntoDados::LeitorLinhas ListaPesquisa::leitorDeBlocos() const
+{
+    // The rows as the search's own statement reads them now, priced as that search was.
+    return [&banco = banco_, consulta = consulta_, preparo = preparo_, chave = def_.chaveSql](
+               const QVariantList& chaves, ConjuntoDados& destino) {
+        if (preparo)
+            preparo(destino);
+        fb::Transacao transacao(banco);
+        fb::TransacaoGuarda guarda(transacao);
+        fb::Comando comando(banco);
+        ComChaves(consulta, chave, chaves).aplicaEm(comando);
+        destino.carrega(comando, transacao);
+        guarda.confirma();
+    };
+}
+
+void ListaPesquisa::instala(const std::function<void()>& troca, bool mantemPosicao)
 {
     const QModelIndex atual = grade_->currentIndex();
     const bool comChave = mantemPosicao && atual.isValid() && !def_.campoChave.isEmpty();
@@ -228,7 +253,7 @@ void ListaPesquisa::instala(ConjuntoDados& novo, bool mantemPosicao)
     const QByteArray cabecalho = grade_->horizontalHeader()->saveState();
 
     trocando_ = true;
-    conjunto_->substitui(novo);
+    troca();
     grade_->horizontalHeader()->restoreState(cabecalho);
     int linha = 0;
     if (chave.isValid()) {

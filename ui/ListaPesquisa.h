@@ -47,6 +47,13 @@ struct DefinicaoLista
     // the row at hand, found by campoChave, stays current when the rest arrives.
     int linhasIniciais = 0;
     QString campoChave;
+    // With linhasIniciais, a list that may run long: the rest of a result is read as the keys of
+    // its rows, in order, and each row's values in blocks as the grid reaches them, so it costs
+    // the memory of its keys. colunasDaLista is what that read selects: the key (campoChave)
+    // first, then the type-ahead column and any alias the ORDER BY line may name; chaveSql is
+    // the key as the statement names it.
+    QString colunasDaLista;
+    QString chaveSql;
     // Page Down outside the grid runs the search.
     bool pageDownPesquisa = false;
     // The search pair stays enabled while results are shown (a new search over them).
@@ -118,7 +125,8 @@ Q_SIGNALS:
 
 private:
     void carrega();
-    void instala(ConjuntoDados& novo, bool mantemPosicao);
+    void instala(const std::function<void()>& troca, bool mantemPosicao);
+    ConjuntoDados::LeitorLinhas leitorDeBlocos() const;
     void restoCarregado(int pedido, ConjuntoDados* conjunto);
     bool ordenaPor(const QString& linhaOrdem);
     int primeiraColunaVisivel() const;
@@ -138,6 +146,7 @@ private:
     CargaConjunto* carga_ = nullptr;
     QList<QPair<Acao, QPointer<ParAtalho>>> pares_;
     ConsultaMontada consulta_;
+    CargaConjunto::Preparo preparo_;
     int pedido_ = 0;
     bool ocupado_ = false;
     bool trocando_ = false;

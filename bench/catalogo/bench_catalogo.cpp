@@ -4,7 +4,10 @@
 // ("índice", finding the candidates included), and the screen itself from the search to its
 // first rows painted and to its whole list ("tela"); then the process's memory.
 //
-//   bench_catalogo [produtos] [repeticoes]      (50000 and 5 by default)
+//   bench_catalogo [produtos] [repeticoes] [pasta]      (50000 and 5 by default)
+//
+// With a folder, the generated database stays there (CorvantaCli_<produtos>) and a later run with
+// the same count reuses it instead of generating it again.
 
 #include "GeradorCatalogo.h"
 
@@ -117,28 +120,31 @@ void aplica(TConProdutos& tela, const FiltroProdutos& f)
 
 // Generates the catalogue, runs every search `repeticoes` times and prints the medians; 1 when
 // the three ways did not agree on a result.
-int mede(int produtos, int repeticoes)
+int mede(int produtos, int repeticoes, const QString& guardado)
 {
     QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("CorvantaCli"));
-    if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
-        std::fprintf(stderr, "sem o banco modelo %s\n", CORVANTA_BANCO_MODELO);
-        return 1;
-    }
-    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
     QDir(pasta.path()).mkpath(QStringLiteral("imagem"));
-
+    const QString banco = guardado.isEmpty() ? pasta.filePath(QStringLiteral("CorvantaCli"))
+                                             : QDir(guardado).filePath(QStringLiteral("CorvantaCli_%1").arg(produtos));
     int resultado = 0;
     QElapsedTimer relogio;
     relogio.start();
-    {
+    if (QFileInfo::exists(banco)) {
+        std::printf("catálogo de %d produtos reaproveitado de %s\n", produtos, qPrintable(banco));
+    } else {
+        QDir().mkpath(QFileInfo(banco).path());
+        if (!QFile::copy(QStringLiteral(CORVANTA_BANCO_MODELO), banco)) {
+            std::fprintf(stderr, "sem o banco modelo %s\n", CORVANTA_BANCO_MODELO);
+            return 1;
+        }
+        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
         fb::Conexao::Parametros parametros;
         parametros.banco = banco;
         fb::Conexao conexao(parametros);
         GeraCatalogo(conexao, produtos);
+        std::printf("catálogo de %d produtos gerado em %.1f s\n", produtos, ms(relogio) / 1000);
     }
-    std::printf("catálogo de %d produtos gerado em %.1f s; banco local de %.0f MB\n", produtos, ms(relogio) / 1000,
-                double(QFileInfo(banco).size()) / 1e6);
+    std::printf("banco local de %.0f MB\n", double(QFileInfo(banco).size()) / 1e6);
 
     Globais& g = Globais::atual();
     g.CaminhoSistema = pasta.path() + QLatin1Char('/');
@@ -240,7 +246,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     iniciaRecursos();
-    const int resultado = mede(argc > 1 ? QString(argv[1]).toInt() : 50000, argc > 2 ? QString(argv[2]).toInt() : 5);
+    const int resultado = mede(argc > 1 ? QString(argv[1]).toInt() : 50000, argc > 2 ? QString(argv[2]).toInt() : 5,
+                               argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     IndiceCatalogo::doProcesso().encerra();
     fb::encerraMotor();
     return resultado;

@@ -499,6 +499,87 @@ TEST_F(ConProdutosTeste, LargeResultCompletesBehindTheFirstRows)
     EXPECT_EQ(tela->cdGrid1()->quantidade(), 0) << "a list closed by a filter change stays closed";
 }
 
+TEST_F(ConProdutosTeste, LongResultHeldByItsKeysMatchesTheWholeStatementInEveryOrder)
+{
+    banco.grupo(2, "FILTROS");
+    banco.grupo(3, "AMORTECEDORES");
+    // Unique descriptions in a shuffled order; stock, price and group with many ties; some rows
+    // out of line or not released, which the statement leaves out.
+    banco.executa("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, PRECO, PROMOCAO, ESTOQUE, EMBALAGEM, UNIDADE,"
+                  "  STATUS, LIBERADO, PAGINA_CATALOGO, ESTCON, GRUPO)"
+                  " WITH RECURSIVE d AS (SELECT 0 AS x FROM RDB$DATABASE UNION ALL SELECT x + 1 FROM d WHERE x < 39)"
+                  " SELECT 1000 + n.i, 'LP' || LPAD(n.i, 5, '0'), 'PECA LONGA ' || LPAD(MOD(n.i * 7919, 1201), 5, '0'),"
+                  "  10 + MOD(n.i, 17), 0, MOD(n.i, 9) - 2, 1, 'PC', IIF(MOD(n.i, 50) = 0, 'F', 'A'),"
+                  "  IIF(MOD(n.i, 40) = 0, 'N', 'S'), '0', 'N', 1 + MOD(n.i, 3)"
+                  "  FROM (SELECT a.x * 40 + b.x AS i FROM d a CROSS JOIN d b) n WHERE n.i BETWEEN 1 AND 1200");
+    TConProdutos* tela = pesquisa("LONGA");
+    ASSERT_EQ(tela->cdGrid1()->quantidade(), TConProdutos::LinhasIniciais);
+
+    // The whole statement as it last ran, read at once apart from the screen.
+    auto completo = [&](ConjuntoDados& destino) {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Autocommit);
+        fb::Comando q(banco.conexao());
+        tela->consultaAtual().aplicaEm(q);
+        destino.carrega(q, t);
+    };
+    auto confere = [&](const QString& campoOrdem) {
+        tela->aguardaListaCompleta();
+        const ConjuntoDados& lista = *tela->cdGrid1();
+        ConjuntoDados todas;
+        completo(todas);
+        ASSERT_GT(todas.quantidade(), 1100);
+        ASSERT_TRUE(lista.paginado());
+        ASSERT_EQ(lista.quantidade(), todas.quantidade()) << qPrintable(campoOrdem);
+        QHash<QString, int> linhaDoCodigo;
+        for (int i = 0; i < todas.quantidade(); ++i)
+            linhaDoCodigo.insert(todas.texto(i, "COD_PRODUTO"), i);
+        int foraDeOrdem = 0, diferentes = 0, semPreco = 0;
+        for (int i = lista.quantidade() - 1; i >= 0; --i) {
+            foraDeOrdem += lista.valor(i, campoOrdem) == todas.valor(i, campoOrdem) ? 0 : 1;
+            const int j = linhaDoCodigo.take(lista.texto(i, "COD_PRODUTO"));
+            for (const char* coluna : {"PRODUTO", "DESCRICAO", "PRECO", "ESTOQUE", "DESCRICAOGRUPO", "STATUS"})
+                diferentes += lista.valor(i, coluna) == todas.valor(j, coluna) ? 0 : 1;
+            semPreco += lista.valor(i, "PrecoLiquidoGrid").toDouble() > 0 ? 0 : 1;
+        }
+        EXPECT_EQ(foraDeOrdem, 0) << qPrintable(campoOrdem);
+        EXPECT_EQ(diferentes, 0) << qPrintable(campoOrdem);
+        EXPECT_EQ(semPreco, 0) << "every row priced as it was read";
+        EXPECT_TRUE(linhaDoCodigo.isEmpty()) << "each product once";
+    };
+
+    // A row far down first: read as the grid reaches it.
+    tela->aguardaListaCompleta();
+    ConjuntoDados todas;
+    completo(todas);
+    const int ultima = todas.quantidade() - 1;
+    tela->DBGrid1->scrollToBottom();
+    EXPECT_EQ(celula(tela->DBGrid1, ultima, "Código"), todas.texto(ultima, "COD_PRODUTO"));
+    EXPECT_EQ(celula(tela->DBGrid1, ultima, "Descrição"), todas.texto(ultima, "DESCRICAO"));
+    vaiPara(tela, ultima);
+    EXPECT_EQ(tela->lbCodigo->text(), todas.texto(ultima, "COD_PRODUTO")) << "the details follow the row";
+
+    // Type-ahead over the whole result, not only the rows read.
+    vaiPara(tela, 0);
+    QTest::keyClicks(tela->DBGrid1, "peca longa 0110");
+    const int achada = todas.localiza("DESCRICAO", "PECA LONGA 0110");
+    ASSERT_GT(achada, 1000);
+    EXPECT_EQ(tela->DBGrid1->currentIndex().row(), achada);
+
+    confere("DESCRICAO");
+    QHeaderView* cabecalho = tela->DBGrid1->horizontalHeader();
+    const struct { const char* titulo; const char* campo; } ordens[] = {
+        {"Estoque", "ESTOQUE"}, {"Estoque", "ESTOQUE"}, {"Código", "COD_PRODUTO"}, {"Grupo", "DESCRICAOGRUPO"},
+        {"Preço L.", "PRECO"},
+    };
+    for (const auto& ordem : ordens) {
+        const int coluna = colunaDe(tela->DBGrid1, ordem.titulo);
+        tela->DBGrid1->scrollTo(tela->DBGrid1->model()->index(0, coluna));
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecalho->sectionViewportPosition(coluna) + 5, cabecalho->height() / 2));
+        confere(ordem.campo);
+    }
+}
+
 TEST_F(ConProdutosTeste, MainScreenOpenings)
 {
     TConProdutos* lancamentos = TConProdutos::AbreLancamentos(c, nullptr);

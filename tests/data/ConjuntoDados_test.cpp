@@ -1,5 +1,6 @@
 #include "data/ConjuntoDados.h"
 
+#include "data/ConsultaPorChaves.h"
 #include "data/fb/Comando.h"
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Transacao.h"
@@ -250,4 +251,86 @@ TEST_F(ConjuntoDadosNoBanco, InvalidTableOrColumnNamesAreRefused)
     EXPECT_THROW(dados.aplicaAlteracoes(autocommit, "CLIENTES", "SEM_COLUNA"), fb::ErroBanco);
     EXPECT_TRUE(razoesNoBanco().contains("SANTOS AUTO"));
     EXPECT_FALSE(razoesNoBanco().contains("X"));
+}
+
+TEST_F(ConjuntoDadosNoBanco, ListKnownByItsKeysReadsBlocksAsAskedAndForgetsOldOnes)
+{
+    constexpr int Clientes = ConjuntoDados::LinhasGuardadas + 300;
+    // Numbers from 0 to 109 squared: more than the engine's recursion allows in one go.
+    fb::Comando(banco.conexao(),
+                QStringLiteral("INSERT INTO CLIENTES (CLIENTE, COD_CLIENTE, RAZAO, V_ULTIMA_COMPRA)"
+                               " WITH RECURSIVE d AS (SELECT 0 AS x FROM RDB$DATABASE UNION ALL SELECT x + 1 FROM d WHERE x < 109)"
+                               " SELECT n.i, LPAD(n.i, 6, '0'), 'CLIENTE ' || LPAD(MOD(n.i * 7919, %1), 6, '0'), MOD(n.i, 13)"
+                               "  FROM (SELECT a.x * 110 + b.x AS i FROM d a CROSS JOIN d b) n WHERE n.i BETWEEN 6 AND %1")
+                    .arg(Clientes))
+        .executa(autocommit);
+    const ConsultaMontada consulta{{"SELECT CLIENTE, COD_CLIENTE, RAZAO, V_ULTIMA_COMPRA, UF", "  FROM CLIENTES",
+                                    " WHERE CLIENTE > 0", " ORDER BY RAZAO DESC"}, {}};
+    auto le = [&](const ConsultaMontada& q, ConjuntoDados& destino) {
+        fb::Comando comando(banco.conexao());
+        q.aplicaEm(comando);
+        destino.carrega(comando, autocommit);
+    };
+    ConjuntoDados completo;
+    le(consulta, completo);
+    ASSERT_EQ(completo.quantidade(), Clientes);
+
+    // As a list screen does: the first rows, then the keys of all of them in the same order.
+    int leituras = 0;
+    auto pagina = [&] {
+        le(ComPrimeiras(consulta, 60), dados);
+        ConjuntoDados lista;
+        le(ComColunas(consulta, "CLIENTE, RAZAO"), lista);
+        dados.pagina(lista, "CLIENTE", [&](const QVariantList& chaves, ConjuntoDados& destino) {
+            ++leituras;
+            EXPECT_LE(chaves.size(), ConjuntoDados::LinhasPorBloco);
+            le(ComChaves(consulta, "CLIENTE", chaves), destino);
+        });
+        EXPECT_FALSE(lista.aberto());
+    };
+    pagina();
+    ASSERT_TRUE(dados.paginado());
+    ASSERT_EQ(dados.quantidade(), Clientes);
+
+    auto mesmaLinha = [&](int linha) {
+        for (const QString& c : {"CLIENTE", "COD_CLIENTE", "RAZAO", "V_ULTIMA_COMPRA", "UF"}) {
+            if (dados.valor(linha, c) != completo.valor(linha, c))
+                return false;
+        }
+        return true;
+    };
+    for (int linha = 0; linha < 60; ++linha)
+        EXPECT_TRUE(mesmaLinha(linha)) << linha;
+    EXPECT_EQ(leituras, 0) << "the rows already read stay";
+
+    EXPECT_TRUE(mesmaLinha(Clientes - 1));
+    EXPECT_TRUE(mesmaLinha(Clientes - ConjuntoDados::LinhasPorBloco));
+    EXPECT_EQ(leituras, 1) << "the last rows in one block";
+    EXPECT_EQ(dados.localiza("RAZAO", completo.texto(7000, "RAZAO")), 7000);
+    EXPECT_EQ(leituras, 1) << "type-ahead searches the list's own column";
+
+    int diferentes = 0;
+    for (int linha = 0; linha < Clientes; ++linha)
+        diferentes += mesmaLinha(linha) ? 0 : 1;
+    EXPECT_EQ(diferentes, 0);
+    EXPECT_DOUBLE_EQ(dados.soma("V_ULTIMA_COMPRA"), completo.soma("V_ULTIMA_COMPRA"));
+    const int lidas = leituras;
+    EXPECT_TRUE(mesmaLinha(0));
+    EXPECT_EQ(leituras, lidas + 1) << "the first rows were forgotten to keep the latest ones";
+
+    dados.ordena("COD_CLIENTE");
+    EXPECT_TRUE(mesmaLinha(1234)) << "sorting leaves a list known by its keys as it is";
+    ConjuntoDados outra;
+    outra.substitui(dados);
+    ASSERT_TRUE(outra.paginado());
+    EXPECT_EQ(outra.valor(Clientes - 1, "CLIENTE"), completo.valor(Clientes - 1, "CLIENTE"));
+
+    // A row gone after the list was read keeps its place, with its key only.
+    pagina();
+    const QVariant gone = completo.valor(5000, "CLIENTE");
+    fb::Comando(banco.conexao(), QStringLiteral("DELETE FROM CLIENTES WHERE CLIENTE = %1").arg(gone.toInt())).executa(autocommit);
+    EXPECT_EQ(dados.valor(5000, "CLIENTE"), gone);
+    EXPECT_TRUE(dados.valor(5000, "RAZAO").isNull());
+    EXPECT_TRUE(mesmaLinha(4999));
+    EXPECT_TRUE(mesmaLinha(5001));
 }

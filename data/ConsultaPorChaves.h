@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/Filtro.h"
+
+#include <QVariant>
+
+// The two reads of a long list known by its keys, made from the list's own statement so they
+// keep every condition and its order.
+
+// The statement reading only `colunas` (a select list, the key first): the lines before the
+// first one starting with FROM give way to "SELECT <colunas>". The ORDER BY line stays, so
+// `colunas` names what it orders by when that is an alias of the full select list.
+ConsultaMontada ComColunas(const ConsultaMontada& consulta, const QString& colunas);
+
+// The statement reading only the rows of some keys: "AND (<chave> IN (...))" with every key bound,
+// before the ORDER BY line. The statement must have its WHERE already.
+ConsultaMontada ComChaves(const ConsultaMontada& consulta, const QString& chave, const QVariantList& chaves);
