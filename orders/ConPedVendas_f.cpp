@@ -1,5 +1,6 @@
 #include "orders/ConPedVendas_f.h"
 
+#include "data/CargaConjunto.h"
 #include "data/Compartilhados.h"
 #include "data/Configuracoes.h"
 #include "data/ConjuntoDados.h"
@@ -251,8 +252,16 @@ TConPedVendas::TConPedVendas(Compartilhados& compartilhados, QWidget* parent)
         AoSairDoCampo(data, [this, data] { dataValida(data); });
     cbOrdem->installEventFilter(this);
 
+    cargaStatus_ = new CargaConjunto(c_.dbCorvanta.parametros(), this);
+    connect(cargaStatus_, &CargaConjunto::carregada, this, [this](int pedido, ConjuntoDados* conjunto) {
+        const std::unique_ptr<ConjuntoDados> status(conjunto);
+        if (pedido == pedidoStatus_)
+            preencheStatus(*status);
+    });
+    connect(cargaStatus_, &CargaConjunto::falhou, this, [](int, const QString& texto) { mensagens().erro(texto); });
+
     resultadoFechado();
-    ListaPesquisa::executa([this] { AtualizacbStatus(); });
+    AtualizacbStatus();
     edCodigoI->setFocus();
 }
 
@@ -377,7 +386,7 @@ bool TConPedVendas::AbreqrGrid1()
 
 void TConPedVendas::pesquisou(bool achou)
 {
-    ListaPesquisa::executa([this] { AtualizacbStatus(); });
+    AtualizacbStatus();
     dbGrid1->setFocusPolicy(Qt::StrongFocus);
     btAlterar->setEnabled(achou);
     btExcluir->setEnabled(achou);
@@ -413,22 +422,26 @@ void TConPedVendas::recarrega()
 
 void TConPedVendas::AtualizacbStatus()
 {
+    ConsultaMontada consulta;
+    consulta.linhas = {QStringLiteral("SELECT STATUS"), QStringLiteral("  FROM PEDIDOS"),
+                       QStringLiteral(" WHERE STATUS IS NOT NULL"), QStringLiteral(" GROUP BY 1")};
+    cargaStatus_->carrega(consulta, {}, ++pedidoStatus_);
+}
+
+void TConPedVendas::aguardaStatus()
+{
+    cargaStatus_->aguarda();
+}
+
+void TConPedVendas::preencheStatus(const ConjuntoDados& status)
+{
     const QString atual = cbStatus->currentText();
     // Refilling the list is not a change of the filter.
     const QSignalBlocker bloqueio(cbStatus);
     cbStatus->clear();
     cbStatus->addItem(QStringLiteral("  "));
-    fb::Transacao transacao(c_.dbCorvanta);
-    fb::TransacaoGuarda guarda(transacao);
-    fb::Comando q(c_.dbCorvanta);
-    q.adiciona(QStringLiteral("SELECT STATUS"));
-    q.adiciona(QStringLiteral("  FROM PEDIDOS"));
-    q.adiciona(QStringLiteral(" WHERE STATUS IS NOT NULL"));
-    q.adiciona(QStringLiteral(" GROUP BY 1"));
-    for (q.abre(transacao); !q.fim(); q.proximo())
-        cbStatus->addItem(q.campo(0).texto());
-    q.fecha();
-    guarda.confirma();
+    for (int i = 0; i < status.quantidade(); ++i)
+        cbStatus->addItem(status.texto(i, QStringLiteral("STATUS")));
     cbStatus->setCurrentIndex(cbStatus->findText(atual));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class CargaConjunto;
 class Compartilhados;
 class ConjuntoDados;
 class ListaPesquisa;
@@ -70,7 +71,11 @@ public:
     bool AbreqrGrid1();
     // The same search again, back on the order that was current (after a save, send or mail).
     void recarrega();
+    // Refills the status picker, on a connection of its own: the statuses come from every
+    // order, which takes a while on a long list, and the rows do not wait for them.
     void AtualizacbStatus();
+    // Waits until the status picker holds its last refill.
+    void aguardaStatus();
 
     // "Comprar": the internet and the age of the data checked first, then a new order.
     void btIncluiPedidoClick();
@@ -108,9 +113,12 @@ private:
     int linha() const;
     // True, after telling the user, when the list has no current row.
     bool semLinha();
+    void preencheStatus(const ConjuntoDados& status);
 
     Compartilhados& c_;
     ListaPesquisa* lista_ = nullptr;
+    CargaConjunto* cargaStatus_ = nullptr;
+    int pedidoStatus_ = 0;
     bool mostrada_ = false;
 };
 

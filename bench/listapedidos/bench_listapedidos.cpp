@@ -115,6 +115,7 @@ int roda()
 
     const double recarga = bancada::mede(15, {}, [&] { tela->recarrega(); });
 
+    tela->aguardaStatus();
     tela->cbStatus->setCurrentText(QStringLiteral("Digitado"));
     const double porStatus = bancada::mede(15, {}, [&] { tela->AbreqrGrid1(); });
     std::printf("linhas \"Digitado\": %d (primeiras)\n", tela->cdGrid1()->quantidade());

@@ -257,6 +257,7 @@ TEST_F(ConPedVendasTeste, SearchesOnShowingAndFollowsTheStatusOfEachRow)
     EXPECT_EQ(tela->CodigoID, 5);
     EXPECT_FALSE(tela->btLocalizar->isEnabled());
 
+    tela->aguardaStatus();
     QStringList status;
     for (int i = 0; i < tela->cbStatus->count(); ++i)
         status << tela->cbStatus->itemText(i);
