@@ -57,7 +57,7 @@ int lojaServidor(const QString& localizacao, const QString& usuario, ContaExiste
     const ContaLoja conta = criaBancoLoja(administrador(localizacao), usuario, existente, copiaDe);
     saida << linhasConfiguracaoLoja(localizacao, conta, configuracoes.chaveCriptografia());
     erro << "Banco da loja criado em " << localizacao << ", dono " << conta.usuario
-         << ". Acrescente as linhas acima ao corvanta.ini de cada caixa (mesma cifra/chave de "
+         << ". Acrescente as linhas impressas ao corvanta.ini de cada caixa (mesma cifra/chave de "
          << configuracoes.caminho() << ").\n";
     return 0;
 }
