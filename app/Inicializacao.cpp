@@ -86,6 +86,7 @@ FimInicializacao Inicializacao::executa(const QString& pastaPrograma)
         if (!leMascaras())
             return FimInicializacao::FalhaParametros;
         g_.NomeComputador = plataforma_.nomeComputador().toUpper().left(20);
+        atribuiArquivosImagem();
         if (!leParametros())
             return FimInicializacao::FalhaParametros;
         g_.Representante = leInteiro(QStringLiteral("Representante"), QStringLiteral("REPRESENTANTES"));
@@ -139,8 +140,10 @@ void Inicializacao::defineFtp()
 
 void Inicializacao::preparaConexoes()
 {
-    c_.dbCorvanta.defineBanco(g_.BancoLocal);
-    c_.dbCorvanta.defineSenha(configuracoes_.senhaBancoLocal());
+    const fb::Conexao::Parametros loja = configuracoes_.contaBancoLoja(g_.BancoLocal);
+    c_.dbCorvanta.defineBanco(loja.banco);
+    c_.dbCorvanta.defineUsuario(loja.usuario);
+    c_.dbCorvanta.defineSenha(loja.senha);
     c_.dbServer.defineBanco(g_.BancoServidor);
     c_.dbServer.defineSenha(decifra(configuracoes_.senhaServidorCifrada()));
     c_.dbCorvanta.abre();
@@ -161,6 +164,10 @@ void Inicializacao::recifra(const QStringList& consulta, const QString& atualiza
         return;
     c_.Cripto2.SetCriptoHex(valor);
     c_.Cripto.SetText(c_.Cripto2.Text());
+    // Most starts find it canonical already; not writing then leaves the row to a download
+    // that may hold it on another counter.
+    if (c_.Cripto.CriptoHex() == valor)
+        return;
     q.defineSql(atualizacao);
     q.parametro(parametro, c_.Cripto.CriptoHex());
     q.executa(c_.transacaoLocal());
@@ -175,12 +182,27 @@ void Inicializacao::recifraSenhas()
             QStringLiteral("Empresa_Senha"));
 }
 
+// Photo archives recorded before each computer kept its own belong to the one computer that used
+// this database file. On a server nothing is claimed: each counter then fetches its photos once.
+void Inicializacao::atribuiArquivosImagem()
+{
+    if (!fb::Conexao::ehArquivoLocal(g_.BancoLocal))
+        return;
+    fb::Comando& q = c_.ConsultaLocal;
+    q.limpa();
+    q.adiciona(QStringLiteral("UPDATE ARQUIVOS_IMG SET NOME_COMPUTADOR = :Nome_Computador WHERE NOME_COMPUTADOR IS NULL"));
+    q.parametro(QStringLiteral("Nome_Computador"), g_.NomeComputador);
+    q.executa(c_.transacaoLocal());
+}
+
 void Inicializacao::gravaVersao()
 {
     fb::Comando& q = c_.ConsultaLocal;
     q.limpa();
     q.adiciona(QStringLiteral("UPDATE PARAMETROS"));
     q.adiciona(QStringLiteral("   SET VERSAO = :Versao"));
+    // Unchanged on most starts: not written then, like the passwords above.
+    q.adiciona(QStringLiteral(" WHERE VERSAO IS DISTINCT FROM :Versao"));
     q.parametro(QStringLiteral("Versao"), g_.Versao);
     q.executa(c_.transacaoLocal());
 }

@@ -53,6 +53,7 @@ private:
     void preparaConexoes();
     void recifraSenhas();
     void gravaVersao();
+    void atribuiArquivosImagem();
     bool videoAdequado();
     int leInteiro(const QString& coluna, const QString& tabela);
     bool leMascaras();

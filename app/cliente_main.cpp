@@ -38,12 +38,12 @@ int main(int argc, char** argv)
     definePastaDeBloqueio();
     iniciaRecursos();
     const QString pasta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    Globais::atual().BancoLocal = pasta + QStringLiteral("CorvantaCli");
+    const Configuracoes configuracoes;
+    Globais::atual().BancoLocal = configuracoes.localizacaoBanco(pasta);
 
     int resultado = 0;
     {
         Compartilhados compartilhados;
-        const Configuracoes configuracoes;
         TTelaInicial tela(compartilhados);
         if (tela.FormCreate(configuracoes, pasta)) {
             tela.show();

@@ -44,7 +44,8 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"ALTER TABLE PEDIDOS_HISTORICO", "      ADD PD_NUMNF DOUBLE PRECISION, ADD PD_VLRNF DOUBLE PRECISION"});
     tenta(q, t, {"ALTER TABLE PRODUTOS", "      ADD ESTCON VARCHAR(1)"});
     tenta(q, t, {"ALTER TABLE CLIENTES", "      ADD MODFRETE INTEGER"});
-    tenta(q, t, {"UPDATE PARAMETROS SET DIG_COD_TRA = 1"});
+    // Written only when it differs: the row may be held by a download on another counter.
+    tenta(q, t, {"UPDATE PARAMETROS SET DIG_COD_TRA = 1 WHERE DIG_COD_TRA IS DISTINCT FROM 1"});
     tenta(q, t, {"ALTER TABLE PEDIDOS_ITENS ADD TABELA VARCHAR(2)"});
     // The order list's first rows, newest number first, without sorting every order.
     tenta(q, t, {"CREATE DESCENDING INDEX IX_PEDIDOS_COD_PEDIDO_DESC ON PEDIDOS (COD_PEDIDO)"});
@@ -82,4 +83,12 @@ void AplicaAtualizacoes(fb::Comando& q)
                  "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO', :VERSAO);",
                  "  END",
                  "END"});
+    // Downloads into a database the shop's counters share: one at a time, and their crash marker.
+    tenta(q, t, {"CREATE TABLE ATUALIZACAO_EM_CURSO (", "    ID  SMALLINT NOT NULL,",
+                 "    CONSTRAINT PK_ATUALIZACAO_EM_CURSO PRIMARY KEY (ID))"});
+    tenta(q, t, {"INSERT INTO ATUALIZACAO_EM_CURSO (ID) SELECT 1 FROM RDB$DATABASE",
+                 " WHERE NOT EXISTS (SELECT 1 FROM ATUALIZACAO_EM_CURSO)"});
+    tenta(q, t, {"CREATE TABLE DOWNLOAD_INTERROMPIDO (", "    TEXTO  BLOB SUB_TYPE TEXT)"});
+    // Each computer keeps the photos it fetched on its own disk.
+    tenta(q, t, {"ALTER TABLE ARQUIVOS_IMG ADD NOME_COMPUTADOR VARCHAR(20)"});
 }

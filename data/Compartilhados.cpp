@@ -18,6 +18,7 @@ Compartilhados::Destinos Compartilhados::destinos() const
 void Compartilhados::apontaPara(const Destinos& destinos)
 {
     dbCorvanta.defineBanco(destinos.local.banco);
+    dbCorvanta.defineUsuario(destinos.local.usuario);
     dbCorvanta.defineSenha(destinos.local.senha);
     dbServer.defineBanco(destinos.servidor.banco);
     dbServer.defineSenha(destinos.servidor.senha);

@@ -1,8 +1,10 @@
 #include "data/Configuracoes.h"
 
+#include "data/Criptografa.h"
 #include "data/fb/ConjuntoCaracteres.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -22,6 +24,9 @@ struct Definicao
 // The one table of settings and their built-in values.
 constexpr Definicao definicoes[] = {
     {Chave::SenhaBancoLocal, "banco/senhaLocal", "lindworth"},
+    {Chave::BancoLocalizacao, "banco/localizacao", ""},
+    {Chave::BancoUsuario, "banco/usuario", "SYSDBA"},
+    {Chave::BancoSenhaCifrada, "banco/senhaCifrada", ""},
     {Chave::ChaveCriptografia, "cifra/chave", "270413"},
     {Chave::SenhaServidorCifrada, "servidor/senhaCifrada", "0B0301074E5B"},
     {Chave::ServidorInternetHost, "servidor/hostInternet", "db.castova.com.br"},
@@ -117,6 +122,33 @@ QString Configuracoes::texto(Chave chave) const
 }
 
 QString Configuracoes::senhaBancoLocal() const { return texto(Chave::SenhaBancoLocal); }
+QString Configuracoes::localizacaoBanco(const QString& pastaPrograma) const
+{
+    const QString localizacao = texto(Chave::BancoLocalizacao).trimmed();
+    if (!localizacao.isEmpty())
+        return localizacao;
+    return QDir(pastaPrograma).filePath(QStringLiteral("CorvantaCli"));
+}
+
+QString Configuracoes::usuarioBanco() const { return texto(Chave::BancoUsuario).trimmed(); }
+QString Configuracoes::senhaBancoCifrada() const { return texto(Chave::BancoSenhaCifrada).trimmed(); }
+fb::Conexao::Parametros Configuracoes::contaBancoLoja(const QString& banco) const
+{
+    fb::Conexao::Parametros conta;
+    conta.banco = banco;
+    conta.usuario = usuarioBanco();
+    const QString cifrada = senhaBancoCifrada();
+    if (cifrada.isEmpty()) {
+        conta.senha = senhaBancoLocal();
+    } else {
+        TCriptografa cifra;
+        cifra.SetKey(chaveCriptografia());
+        cifra.SetCriptoHex(cifrada);
+        conta.senha = cifra.Text();
+    }
+    return conta;
+}
+
 QString Configuracoes::chaveCriptografia() const { return texto(Chave::ChaveCriptografia); }
 QString Configuracoes::senhaServidorCifrada() const { return texto(Chave::SenhaServidorCifrada); }
 QString Configuracoes::servidorInternetHost() const { return texto(Chave::ServidorInternetHost); }

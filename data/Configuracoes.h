@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fb/Conexao.h"
+
 #include <QString>
 
 #include <array>
@@ -23,6 +25,17 @@ public:
     QString caminho() const;
 
     QString senhaBancoLocal() const;
+    // Where the shop's database lives: banco/localizacao, "host:path" or "host/port:path" on a
+    // Firebird server shared by the shop's counters; empty (the default) is the file CorvantaCli
+    // in the program folder, opened embedded.
+    QString localizacaoBanco(const QString& pastaPrograma) const;
+    // The program's own account on that server (banco/usuario) and its password enciphered with
+    // chaveCriptografia() (banco/senhaCifrada); without the latter, banco/senhaLocal in the clear,
+    // which the embedded engine does not check.
+    QString usuarioBanco() const;
+    QString senhaBancoCifrada() const;
+    // The shop's database at `banco` with that account, its password deciphered.
+    fb::Conexao::Parametros contaBancoLoja(const QString& banco) const;
     QString chaveCriptografia() const;
     // The server database password, enciphered with chaveCriptografia().
     QString senhaServidorCifrada() const;
@@ -93,6 +106,9 @@ public:
 
     enum class Chave {
         SenhaBancoLocal,
+        BancoLocalizacao,
+        BancoUsuario,
+        BancoSenhaCifrada,
         ChaveCriptografia,
         SenhaServidorCifrada,
         ServidorInternetHost,

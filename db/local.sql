@@ -474,9 +474,10 @@ CREATE TABLE DOCUMENTOS (
 CREATE INDEX IX_DOCUMENTOS_CLIENTE ON DOCUMENTOS (CLIENTE);
 CREATE INDEX IX_DOCUMENTOS_VENCIMENTO ON DOCUMENTOS (VENCIMENTO);
 
-/* ---- Photo archives already fetched ---- */
+/* ---- Photo archives already fetched, by the computer that keeps their photos ---- */
 CREATE TABLE ARQUIVOS_IMG(
-            ARQUIVO VARCHAR(30));
+            ARQUIVO VARCHAR(30),
+            NOME_COMPUTADOR VARCHAR(20));
 
 /* ---- Order uploads whose local half may wait in limbo: the upload's local transaction and
    its order, committed before that transaction is prepared and deleted by its commit ---- */
@@ -494,6 +495,18 @@ CREATE TABLE SERVIDORES_TLS (
     PORTA  INTEGER NOT NULL,
     DESDE  TIMESTAMP,
     CONSTRAINT PK_SERVIDORES_TLS PRIMARY KEY (HOST, PORTA)
+);
+
+/* ---- Downloads into this database, which the shop's counters may share: the row each
+   sign-in and update holds locked while it runs, so that only one runs at a time, and the
+   marker of a download that has not reached its commit (see DownloadInterrompido) ---- */
+CREATE TABLE ATUALIZACAO_EM_CURSO (
+    ID  SMALLINT NOT NULL,
+    CONSTRAINT PK_ATUALIZACAO_EM_CURSO PRIMARY KEY (ID)
+);
+INSERT INTO ATUALIZACAO_EM_CURSO (ID) VALUES (1);
+CREATE TABLE DOWNLOAD_INTERROMPIDO (
+    TEXTO  BLOB SUB_TYPE TEXT
 );
 
 /* ---- Created by the start-up upgrades too; not otherwise used ---- */

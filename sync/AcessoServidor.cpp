@@ -5,6 +5,7 @@
 #include "data/Funcoes_f.h"
 #include "data/fb/ErroBanco.h"
 #include "sync/DownloadDados.h"
+#include "sync/AtualizacaoExclusiva.h"
 #include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/GravaEmpresa.h"
@@ -79,6 +80,11 @@ void AcessoServidor::autenticaEBaixa()
         c_.TransacaoServidor.inicia();
     progresso_.acrescenta(Ok);
 
+    AtualizacaoExclusiva exclusiva(c_.dbCorvanta);
+    if (!exclusiva.obtem()) {
+        mensagens_.informacao(AtualizacaoExclusiva::mensagemOcupada());
+        return;
+    }
     DownloadInterrompido interrompido(c_.dbCorvanta, DownloadDados::tabelasReescritas());
     interrompido.reparaSeNecessario(progresso_);
 

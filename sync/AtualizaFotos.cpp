@@ -42,10 +42,12 @@ struct Interrompida {};
 class RegistroArquivos
 {
 public:
-    explicit RegistroArquivos(fb::Conexao& local) : local_(local), transacao_(local)
+    RegistroArquivos(fb::Conexao& local, QString nomeComputador)
+        : local_(local), nomeComputador_(std::move(nomeComputador)), transacao_(local)
     {
         transacao_.inicia();
-        fb::Comando q(local_, QStringLiteral("SELECT ARQUIVO FROM ARQUIVOS_IMG"));
+        fb::Comando q(local_, QStringLiteral("SELECT ARQUIVO FROM ARQUIVOS_IMG WHERE NOME_COMPUTADOR = :NOME_COMPUTADOR"));
+        q.parametro(QStringLiteral("NOME_COMPUTADOR"), nomeComputador_);
         for (q.abre(transacao_); !q.fim(); q.proximo())
             nomes_.insert(q.campo(0).texto());
         q.fecha();
@@ -65,6 +67,7 @@ public:
     void registra(const QString& nome)
     {
         insercao_.parametro(QStringLiteral("ARQUIVO"), nome);
+        insercao_.parametro(QStringLiteral("NOME_COMPUTADOR"), nomeComputador_);
         // Not recorded, the archive is only fetched again next time.
         try {
             insercao_.executa(transacao_);
@@ -89,17 +92,19 @@ private:
     static constexpr qint64 IntervaloConfirmacaoMs = 2000;
 
     fb::Conexao& local_;
+    QString nomeComputador_;
     fb::Transacao transacao_;
-    fb::Comando insercao_{local_, QStringLiteral("INSERT INTO ARQUIVOS_IMG(ARQUIVO) VALUES(:ARQUIVO)")};
+    fb::Comando insercao_{local_,
+                          QStringLiteral("INSERT INTO ARQUIVOS_IMG(ARQUIVO, NOME_COMPUTADOR) VALUES(:ARQUIVO, :NOME_COMPUTADOR)")};
     QSet<QString> nomes_;
     QElapsedTimer desdeConfirmacao_;
 };
 
 } // namespace
 
-AtualizaFotos::AtualizaFotos(fb::Conexao& local, OrigemArquivos& origem, ProgressoAcesso& progresso,
-                             Mensagens& mensagens, const std::atomic_bool* interromper)
-    : local_(local), origem_(origem), progresso_(progresso), mensagens_(mensagens), interromper_(interromper)
+AtualizaFotos::AtualizaFotos(fb::Conexao& local, QString nomeComputador, OrigemArquivos& origem,
+                             ProgressoAcesso& progresso, Mensagens& mensagens, const std::atomic_bool* interromper)
+    : local_(local), nomeComputador_(std::move(nomeComputador)), origem_(origem), progresso_(progresso), mensagens_(mensagens), interromper_(interromper)
 {
 }
 
@@ -157,7 +162,7 @@ ResultadoAtualizaFotos AtualizaFotos::executa(const QString& pastaServidor, cons
 void AtualizaFotos::baixaNovos(const QStringList& nomes, const QString& caminhoImagens,
                                ResultadoAtualizaFotos& resultado)
 {
-    RegistroArquivos registro(local_);
+    RegistroArquivos registro(local_, nomeComputador_);
     const int n = int(nomes.size());
     for (int i = 0; i < n; ++i) {
         if (interrompido())
@@ -215,8 +220,10 @@ void AtualizaFotos::esqueceBaixado(const QString& nome)
 {
     fb::Transacao transacao(local_);
     transacao.inicia();
-    fb::Comando exclusao(local_, QStringLiteral("DELETE FROM ARQUIVOS_IMG WHERE ARQUIVO = :ARQUIVO"));
+    fb::Comando exclusao(local_, QStringLiteral("DELETE FROM ARQUIVOS_IMG WHERE ARQUIVO = :ARQUIVO"
+                                                " AND NOME_COMPUTADOR = :NOME_COMPUTADOR"));
     exclusao.parametro(QStringLiteral("ARQUIVO"), nome);
+    exclusao.parametro(QStringLiteral("NOME_COMPUTADOR"), nomeComputador_);
     exclusao.executa(transacao);
     transacao.commit();
 }

@@ -21,14 +21,15 @@ struct ResultadoAtualizaFotos
 };
 
 // The product photo update: fetches from the photo folder every archive not fetched before
-// (recorded in ARQUIVOS_IMG once it arrived whole), unpacks every listed archive into the photo
+// (recorded in ARQUIVOS_IMG once it arrived whole, by computer: the shop's counters may share the
+// database, but each keeps its photos on its own disk), unpacks every listed archive into the photo
 // folder and deletes the archives. An archive the folder could not take (a full disk) loses its
 // record, so that the next run fetches it again. Status texts and the byte progress of each archive go to
 // `progresso`; a failure is shown through `mensagens` and ends the run, keeping what arrived.
 class AtualizaFotos
 {
 public:
-    AtualizaFotos(fb::Conexao& local, OrigemArquivos& origem, ProgressoAcesso& progresso, Mensagens& mensagens,
+    AtualizaFotos(fb::Conexao& local, QString nomeComputador, OrigemArquivos& origem, ProgressoAcesso& progresso, Mensagens& mensagens,
                   const std::atomic_bool* interromper = nullptr);
 
     // `pastaServidor`: FtpPasta + "/imagens/"; `caminhoImagens`: the local photo folder.
@@ -42,6 +43,7 @@ private:
     bool interrompido() const { return interromper_ && interromper_->load(); }
 
     fb::Conexao& local_;
+    QString nomeComputador_;
     OrigemArquivos& origem_;
     ProgressoAcesso& progresso_;
     Mensagens& mensagens_;

@@ -25,15 +25,16 @@ ExecucaoAtualizaFotos::ExecucaoAtualizaFotos(QLabel* lbAcesso, QProgressBar* pbP
     const QString pastaServidor = g.FtpPasta + QStringLiteral("/imagens/");
     const QString caminhoImagens = g.CaminhoImagens;
     const fb::Conexao::Parametros local = c.dbCorvanta.parametros();
+    const QString nomeComputador = g.NomeComputador;
 
     lbAcesso_->setText(QString());
     lbAcesso_->show();
-    trabalhador_ = QThread::create([this, conta, pastaServidor, caminhoImagens, local] {
+    trabalhador_ = QThread::create([this, conta, pastaServidor, caminhoImagens, local, nomeComputador] {
         ProgressoNaTela progresso(this, lbAcesso_, pbProgresso_);
         MensagensNaTela mensagensNaTela(this, mensagens());
         fb::Conexao conexao(local);
         const std::unique_ptr<OrigemArquivos> origem = CriaOrigemArquivos(conta);
-        AtualizaFotos atualiza(conexao, *origem, progresso, mensagensNaTela, &interromper_);
+        AtualizaFotos atualiza(conexao, nomeComputador, *origem, progresso, mensagensNaTela, &interromper_);
         resultado_ = atualiza.executa(pastaServidor, caminhoImagens);
     });
     connect(trabalhador_, &QThread::finished, this, &ExecucaoAtualizaFotos::conclui);

@@ -6,6 +6,7 @@
 #include "data/Mensagens.h"
 #include "data/fb/ErroBanco.h"
 #include "sync/DownloadDados.h"
+#include "sync/AtualizacaoExclusiva.h"
 #include "sync/DownloadInterrompido.h"
 #include "sync/ExecucaoProtegida.h"
 #include "sync/RegrasDownload.h"
@@ -73,6 +74,11 @@ void Atualizacao::executa()
         return;
     progresso_.acrescenta(Ok);
 
+    AtualizacaoExclusiva exclusiva(c_.dbCorvanta);
+    if (!exclusiva.obtem()) {
+        mensagens_.informacao(AtualizacaoExclusiva::mensagemOcupada());
+        return;
+    }
     DownloadInterrompido interrompido(c_.dbCorvanta, DownloadDados::tabelasReescritas());
     interrompido.reparaSeNecessario(progresso_);
 

@@ -7,12 +7,9 @@
 #include "data/fb/Transacao.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <limits>
 #include <optional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +20,7 @@ QString identificador(const QString& nome)
     return QLatin1Char('"') + escapado + QLatin1Char('"');
 }
 
-const QByteArray MarcaPorPasso = QByteArrayLiteral("por passo");
+constexpr const char* MarcaPorPasso = "por passo";
 
 // A killed step leaves at most one dead entry per row it wrote in each index. While that is under
 // a fifth of what the table holds, the next download walks few extra entries, which costs far
@@ -55,29 +52,36 @@ bool deixaPoucasEntradas(fb::Conexao& conexao, const QString& tabela, int linhas
 DownloadInterrompido::DownloadInterrompido(fb::Conexao& local, QStringList tabelas)
     : local_(local), tabelas_(std::move(tabelas))
 {
-    const QString banco = local_.parametros().banco;
-    if (fb::Conexao::ehArquivoLocal(banco))
-        marca_ = caminhoMarca(banco);
 }
 
-QString DownloadInterrompido::caminhoMarca(const QString& banco)
+QString DownloadInterrompido::textoMarca(fb::Conexao& local)
 {
-    return banco + QStringLiteral(".baixando");
+    fb::Transacao leitura(local, fb::Transacao::Modo::Autocommit);
+    fb::Comando q(local, QStringLiteral("SELECT TEXTO FROM DOWNLOAD_INTERROMPIDO"));
+    QString texto;
+    for (q.abre(leitura); !q.fim(); q.proximo())
+        texto += q.campo(0).texto();
+    q.fecha();
+    return texto;
 }
 
 bool DownloadInterrompido::pendente() const
 {
-    return !marca_.isEmpty() && QFile::exists(marca_);
+    return !textoMarca(local_).isEmpty();
 }
 
 void DownloadInterrompido::reparaSeNecessario(Progresso& progresso)
 {
     if (!pendente())
         return;
-    progresso.texto(QStringLiteral("Reorganizando Índices:"));
     try {
+        if (OutroProgramaAnexado(local_)) {
+            reparoAdiado_ = true;
+            return;
+        }
+        progresso.texto(QStringLiteral("Reorganizando Índices:"));
         reconstroiIndices(local_, tabelasAReparar());
-        QFile::remove(marca_);
+        gravaMarca(QString(), false);
         progresso.acrescenta(QStringLiteral(" OK"));
     } catch (const fb::ErroBanco&) {
         reparoAdiado_ = true;
@@ -87,11 +91,11 @@ void DownloadInterrompido::reparaSeNecessario(Progresso& progresso)
 void DownloadInterrompido::marca(bool porPasso)
 {
     registradas_.clear();
-    QByteArray linhas = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
+    QString linhas = QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n');
     // The kill before still left its entries behind: this download's own steps would name too few.
     if (porPasso && !reparoAdiado_)
-        linhas += MarcaPorPasso + '\n';
-    acrescentaMarca(linhas, QIODevice::WriteOnly | QIODevice::Truncate);
+        linhas += QLatin1String(MarcaPorPasso) + QLatin1Char('\n');
+    gravaMarca(linhas, false);
 }
 
 void DownloadInterrompido::registraTabela(const QString& tabela, int linhasNoMaximo)
@@ -99,36 +103,43 @@ void DownloadInterrompido::registraTabela(const QString& tabela, int linhasNoMax
     if (registradas_.contains(tabela))
         return;
     registradas_ << tabela;
-    acrescentaMarca(tabela.toUtf8() + ' ' + QByteArray::number(linhasNoMaximo) + '\n', QIODevice::Append);
+    gravaMarca(tabela + QLatin1Char(' ') + QString::number(linhasNoMaximo) + QLatin1Char('\n'), true);
 }
 
-void DownloadInterrompido::acrescentaMarca(const QByteArray& linha, QIODevice::OpenMode modo)
+// In a transaction of its own, committed before the rows it covers are written: the download's
+// rollback or death must not take it along. Empty lines without appending remove the marker.
+void DownloadInterrompido::gravaMarca(const QString& linhas, bool acrescenta)
 {
-    if (marca_.isEmpty())
-        return;
-    QFile arquivo(marca_);
-    if (!arquivo.open(modo))
-        return;
-    arquivo.write(linha);
-    arquivo.flush();
-    // Written before the rows it covers, so it must not be lost to a power cut that the rows survive.
-    ::fsync(arquivo.handle());
+    fb::Transacao propria(local_);
+    fb::TransacaoGuarda guarda(propria);
+    fb::Comando q(local_);
+    if (acrescenta) {
+        q.defineSql(QStringLiteral("UPDATE DOWNLOAD_INTERROMPIDO SET TEXTO = TEXTO || :Linhas"));
+        q.parametro(QStringLiteral("Linhas"), linhas);
+        q.executa(propria);
+    } else {
+        q.defineSql(QStringLiteral("DELETE FROM DOWNLOAD_INTERROMPIDO"));
+        q.executa(propria);
+        if (!linhas.isEmpty()) {
+            q.defineSql(QStringLiteral("INSERT INTO DOWNLOAD_INTERROMPIDO (TEXTO) VALUES (:Linhas)"));
+            q.parametro(QStringLiteral("Linhas"), linhas);
+            q.executa(propria);
+        }
+    }
+    guarda.confirma();
 }
 
 QStringList DownloadInterrompido::tabelasAReparar() const
 {
-    QFile arquivo(marca_);
-    if (marca_.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
-        return tabelas_;
-    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
-    if (!linhas.contains(MarcaPorPasso))
+    const QStringList linhas = textoMarca(local_).split(QLatin1Char('\n'));
+    if (!linhas.contains(QLatin1String(MarcaPorPasso)))
         return tabelas_;
     QStringList tabelas;
-    for (const QByteArray& linha : linhas) {
-        const QList<QByteArray> partes = linha.split(' ');
+    for (const QString& linha : linhas) {
+        const QStringList partes = linha.split(QLatin1Char(' '));
         bool numero = false;
         const int linhasNoMaximo = partes.value(1).toInt(&numero);
-        const QString tabela = QString::fromUtf8(partes.value(0));
+        const QString tabela = partes.value(0);
         if (partes.size() != 2 || !numero || !tabelas_.contains(tabela) || tabelas.contains(tabela))
             continue;
         if (linhasNoMaximo < 0 || !deixaPoucasEntradas(local_, tabela, linhasNoMaximo))
@@ -139,8 +150,25 @@ QStringList DownloadInterrompido::tabelasAReparar() const
 
 void DownloadInterrompido::conclui()
 {
-    if (!marca_.isEmpty() && !reparoAdiado_)
-        QFile::remove(marca_);
+    if (!reparoAdiado_)
+        gravaMarca(QString(), false);
+}
+
+bool OutroProgramaAnexado(fb::Conexao& conexao)
+{
+    // A program's attachments share its address and process number; the engine's own
+    // (garbage collector, cache writer) are flagged as the system's.
+    fb::Transacao leitura(conexao, fb::Transacao::Modo::Autocommit);
+    fb::Comando q(conexao, QStringLiteral(
+        "SELECT COUNT(*) FROM MON$ATTACHMENTS a"
+        "  JOIN MON$ATTACHMENTS eu ON eu.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
+        " WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0"
+        "   AND (a.MON$REMOTE_PID IS DISTINCT FROM eu.MON$REMOTE_PID"
+        "        OR a.MON$REMOTE_ADDRESS IS DISTINCT FROM eu.MON$REMOTE_ADDRESS)"));
+    q.abre(leitura);
+    const bool outro = q.campo(0).inteiro() > 0;
+    q.fecha();
+    return outro;
 }
 
 namespace {

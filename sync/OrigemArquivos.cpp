@@ -185,8 +185,7 @@ ContaArquivos ContaArquivos::daConfiguracao(const Configuracoes& configuracoes)
     conta.pastaLocal = configuracoes.ftpPastaLocal();
     conta.tempoLimiteSegundos = configuracoes.ftpTempoLimite();
     conta.limiteDownload = configuracoes.ftpLimiteDownload();
-    conta.bancoLocal.banco = Globais::atual().BancoLocal;
-    conta.bancoLocal.senha = configuracoes.senhaBancoLocal();
+    conta.bancoLocal = configuracoes.contaBancoLoja(Globais::atual().BancoLocal);
     return conta;
 }
 

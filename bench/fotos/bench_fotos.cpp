@@ -164,7 +164,7 @@ void MedeAtualizacao(const ContaArquivos& conta, const QString& pasta, int arqui
         ClienteFtp ftp(conta);
         ProgressoMedido progresso;
         MensagensMudas mensagens;
-        AtualizaFotos atualiza(local, ftp, progresso, mensagens);
+        AtualizaFotos atualiza(local, QStringLiteral("BANCADA"), ftp, progresso, mensagens);
         progresso.relogio.start();
         const ResultadoAtualizaFotos resultado = atualiza.executa(pasta, trabalho.filePath(QStringLiteral("imagem")));
         medida.total = progresso.relogio.elapsed() / 1000.0;

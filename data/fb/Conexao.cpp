@@ -88,6 +88,14 @@ void Conexao::defineBanco(const QString& banco)
     parametros_.banco = banco;
 }
 
+void Conexao::defineUsuario(const QString& usuario)
+{
+    if (usuario == parametros_.usuario)
+        return;
+    fecha();
+    parametros_.usuario = usuario;
+}
+
 void Conexao::defineSenha(const QString& senha)
 {
     if (senha == parametros_.senha)

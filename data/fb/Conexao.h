@@ -39,6 +39,7 @@ public:
     // Changing the location or password of an open connection closes it; the next use reopens.
     void defineBanco(const QString& banco);
     void defineSenha(const QString& senha);
+    void defineUsuario(const QString& usuario);
     void defineConjuntoCaracteres(const QString& nome);
     void defineSegurancaRede(const QString& criptografiaRede, const QString& autenticacao);
     ConjuntoCaracteres conjuntoCaracteres() const { return conjunto_; }

@@ -19,4 +19,9 @@ QString ErroBanco::textoParaMostrar(const QString& texto, long codigo)
     }
 }
 
+bool ErroBanco::conflito() const
+{
+    return codigo_ == isc_lock_conflict || codigo_ == isc_update_conflict || codigo_ == isc_deadlock;
+}
+
 } // namespace fb

@@ -17,6 +17,8 @@ public:
     const QString& texto() const { return texto_; }
     // First ISC status code (isc_lock_conflict, isc_network_error, ...); 0 when not from the engine.
     long codigo() const { return codigo_; }
+    // A row another transaction holds: a lock or update conflict or a deadlock.
+    bool conflito() const;
 
 private:
     static QString textoParaMostrar(const QString& texto, long codigo);

@@ -26,6 +26,8 @@ const std::vector<Leitura>& leituras()
 {
     static const std::vector<Leitura> todas{
         {Chave::SenhaBancoLocal, &Configuracoes::senhaBancoLocal},
+        {Chave::BancoUsuario, &Configuracoes::usuarioBanco},
+        {Chave::BancoSenhaCifrada, &Configuracoes::senhaBancoCifrada},
         {Chave::ChaveCriptografia, &Configuracoes::chaveCriptografia},
         {Chave::SenhaServidorCifrada, &Configuracoes::senhaServidorCifrada},
         {Chave::ServidorInternetHost, &Configuracoes::servidorInternetHost},
@@ -192,6 +194,30 @@ TEST_F(ConfiguracoesArquivo, AWholeServerLocationWinsOverHostAndFile)
         EXPECT_EQ(c.servidorLocalizacaoInternet(), caso.esperado);
         EXPECT_EQ(c.servidorInternetHost(), QStringLiteral("srv.exemplo"));
     }
+}
+
+// The shop's database: the file beside the program opened embedded, or a server shared by the
+// shop's counters with the program's own account, its password kept enciphered.
+TEST_F(ConfiguracoesArquivo, TheShopsDatabaseIsTheFileBesideTheProgramOrAServerWithItsOwnAccount)
+{
+    const Configuracoes padrao(inexistente());
+    EXPECT_EQ(padrao.localizacaoBanco(QStringLiteral("/opt/corvanta/")), QStringLiteral("/opt/corvanta/CorvantaCli"));
+    const fb::Conexao::Parametros embutido = padrao.contaBancoLoja(QStringLiteral("/opt/corvanta/CorvantaCli"));
+    EXPECT_EQ(embutido.usuario, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(embutido.senha, QStringLiteral("lindworth"));
+
+    TCriptografa cripto;
+    cripto.SetKey(QStringLiteral("chave-da-loja"));
+    cripto.SetText(QStringLiteral("s3nh@ da loja"));
+    const Configuracoes servidor(escreve({{QStringLiteral("banco/localizacao"), QStringLiteral("  balcao1/3050:/srv/loja.fdb ")},
+                                          {QStringLiteral("banco/usuario"), QStringLiteral("CORVANTA_LOJA")},
+                                          {QStringLiteral("banco/senhaCifrada"), cripto.CriptoHex()},
+                                          {QStringLiteral("cifra/chave"), QStringLiteral("chave-da-loja")}}));
+    EXPECT_EQ(servidor.localizacaoBanco(QStringLiteral("/opt/corvanta/")), QStringLiteral("balcao1/3050:/srv/loja.fdb"));
+    const fb::Conexao::Parametros conta = servidor.contaBancoLoja(QStringLiteral("balcao1/3050:/srv/loja.fdb"));
+    EXPECT_EQ(conta.banco, QStringLiteral("balcao1/3050:/srv/loja.fdb"));
+    EXPECT_EQ(conta.usuario, QStringLiteral("CORVANTA_LOJA"));
+    EXPECT_EQ(conta.senha, QStringLiteral("s3nh@ da loja"));
 }
 
 TEST_F(ConfiguracoesArquivo, AnUnusablePortFallsBackTo21)

@@ -68,7 +68,9 @@ QMap<QString, QStringList> esperado()
     t["PEDIDOS_HISTORICO"] = QStringList{"PD_NUMPED", "PD_DESPED", "PD_CODCLI", "PD_DATPED", "PD_FATURAM",
         "PD_VLRTOT", "PD_STATUS", "PD_CODVEN", "CLIENTE", "PD_NUMNF", "PD_VLRNF", "PD_CREDITO", "PD_DATADIG"};
     t["DOCUMENTOS"] = QStringList{"COD_DOCUMENTO", "NUMERO", "CLIENTE", "EMISSAO", "VENCIMENTO", "V_PRODUTOS", "TIPO"};
-    t["ARQUIVOS_IMG"] = QStringList{"ARQUIVO"};
+    t["ARQUIVOS_IMG"] = QStringList{"ARQUIVO", "NOME_COMPUTADOR"};
+    t["ATUALIZACAO_EM_CURSO"] = QStringList{"ID"};
+    t["DOWNLOAD_INTERROMPIDO"] = QStringList{"TEXTO"};
     t["IMAGENS"] = QStringList{"NOME_ARQUIVO"};
     t["UFS"] = QStringList{"COD_UF", "DESCRICAO"};
     t["TIPOS_EMPRESA"] = QStringList{"TIPO_EMPRESA", "COD_TIPO_EMPRESA", "DESCRICAO"};
@@ -146,6 +148,7 @@ TEST(Esquema, InstalledDatabaseHasItsRowsAndGenerators)
     EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM REPRESENTANTES").toInt(), 1);
     EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM CLIENTES").toInt(), 1);
     EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM UFS").toInt(), 27);
+    EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM ATUALIZACAO_EM_CURSO").toInt(), 1) << "the row a download locks";
     EXPECT_EQ(valor(c, "SELECT DESCRICAO FROM UFS WHERE COD_UF = 'SP'").toString(), QStringLiteral("São Paulo"));
     EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN ('PEDIDO_SRV', 'PEDIDO_ITEM_SRV')").toInt(), 2);
 }
@@ -185,6 +188,7 @@ TEST(Esquema, UpdatedOldVersionMatchesTheInstalledDatabase)
     EXPECT_TRUE(valor(c, "SELECT MSG_VENDAS FROM PARAMETROS").isNull()) << "the old text column is replaced by an empty blob";
     EXPECT_EQ(valor(c, "SELECT MSG_VENDAS_TMP FROM PARAMETROS").toString(), QStringLiteral("0"));
     EXPECT_EQ(valor(c, "SELECT DIG_COD_TRA FROM PARAMETROS").toInt(), 1);
+    EXPECT_EQ(valor(c, "SELECT COUNT(*) FROM ATUALIZACAO_EM_CURSO").toInt(), 1) << "the row a download locks";
 }
 
 TEST(Esquema, UpdatingTwiceChangesNothingButTheCarrierDigits)

@@ -11,7 +11,6 @@
 #include "tests/sync/ServidorPequeno.h"
 #include "CaminhosBuild.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -54,8 +53,7 @@ TEST(AcessoInterrompido, ProcessKilledMidDownloadLeavesNothingAndTheNextSignInFi
     ProgressoTeste progresso;
     MensagensTeste mensagens;
     ASSERT_TRUE(entra(local.caminho(), progresso, mensagens));
-    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
-    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_EQ(DownloadInterrompido::textoMarca(local.conexao()), QString());
     EXPECT_FALSE(progresso.rotulos.contains(QStringLiteral("Reorganizando Índices:")));
 
     apoio::executa(servidor.conexao(), {QStringLiteral("UPDATE CADPRO SET PR_PRECO = PR_PRECO + 1"),
@@ -91,7 +89,7 @@ TEST(AcessoInterrompido, ProcessKilledMidDownloadLeavesNothingAndTheNextSignInFi
 
     EXPECT_EQ(apoio::fotografiaLocal(local.conexao()), antes);
     // The killed download left its marker, so the next one rebuilds the indexes first.
-    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_NE(DownloadInterrompido::textoMarca(local.conexao()), QString());
 
     mensagens.limpa();
     progresso.rotulos.clear();
@@ -100,7 +98,7 @@ TEST(AcessoInterrompido, ProcessKilledMidDownloadLeavesNothingAndTheNextSignInFi
     const auto reparo = progresso.rotulos.indexOf(QStringLiteral("Reorganizando Índices: OK"));
     EXPECT_GE(reparo, 0);
     EXPECT_LT(reparo, progresso.rotulos.indexOf(QStringLiteral("Atualizando Produtos:")));
-    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_EQ(DownloadInterrompido::textoMarca(local.conexao()), QString());
     EXPECT_EQ(apoio::valor(local.conexao(), "SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 1500").toDouble(), 11.0);
     EXPECT_EQ(apoio::linhas(local.conexao(), "SELECT TRANSPORTADORA FROM TRANSPORTADORAS"), QStringList{"15"});
     EXPECT_EQ(apoio::valor(local.conexao(), "SELECT DESCRICAO FROM GRUPOS WHERE GRUPO = 9").toString(), "Elétrica");

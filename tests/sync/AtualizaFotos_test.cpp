@@ -39,7 +39,7 @@ protected:
         progresso = ProgressoTeste();
         mensagens.limpa();
         ClienteFtp ftp(PastaFtpTeste::conta());
-        AtualizaFotos atualiza(banco.conexao(), ftp, progresso, mensagens, interromper);
+        AtualizaFotos atualiza(banco.conexao(), computador, ftp, progresso, mensagens, interromper);
         return atualiza.executa(pasta.nome() + QStringLiteral("/"), imagens());
     }
 
@@ -64,6 +64,7 @@ protected:
     }
 
     BancoTeste banco;
+    QString computador = QStringLiteral("BALCAO-1");
     PastaFtpTeste pasta;
     QTemporaryDir fotos;
     ProgressoTeste progresso;
@@ -112,6 +113,25 @@ TEST_F(AtualizaFotosFtp, FetchesRecordsUnpacksAndDeletesWithTheStatusTexts)
     apoio::executa(banco.conexao(), {QStringLiteral("DELETE FROM ARQUIVOS_IMG")});
     EXPECT_EQ(executa().baixados, 2);
     EXPECT_TRUE(QFile::exists(imagens() + QStringLiteral("A1.JPG")));
+}
+
+// Counters sharing the shop's database keep their photos on their own disks: what one fetched,
+// another still fetches once.
+TEST_F(AtualizaFotosFtp, EachComputerFetchesTheArchivesItHasNotFetchedItself)
+{
+    pasta.grava(QStringLiteral("lote1.zip"), Zip({{QStringLiteral("A1.JPG"), "foto a1"}}));
+    ASSERT_EQ(executa().baixados, 1);
+
+    computador = QStringLiteral("BALCAO-2");
+    QFile::remove(imagens() + QStringLiteral("A1.JPG"));
+    EXPECT_EQ(executa().baixados, 1);
+    EXPECT_TRUE(QFile::exists(imagens() + QStringLiteral("A1.JPG")));
+    EXPECT_EQ(executa().baixados, 0);
+
+    computador = QStringLiteral("BALCAO-1");
+    EXPECT_EQ(executa().baixados, 0);
+    EXPECT_EQ(apoio::linhas(banco.conexao(), QStringLiteral("SELECT NOME_COMPUTADOR FROM ARQUIVOS_IMG ORDER BY 1")),
+              (QStringList{QStringLiteral("BALCAO-1"), QStringLiteral("BALCAO-2")}));
 }
 
 TEST_F(AtualizaFotosFtp, EveryPlainFileNameIsFetchedAndOnlyNamesWithAPathAreRefused)
@@ -237,7 +257,7 @@ TEST_F(AtualizaFotosFtp, AnInterruptedDownloadIsNotRecordedAndIsFetchedAgainNext
             if (rotulo == QStringLiteral("Download: 1/2") && posicao > 0)
                 interromper = true;
         };
-        AtualizaFotos atualiza(banco.conexao(), ftp, registro, mensagens, &interromper);
+        AtualizaFotos atualiza(banco.conexao(), computador, ftp, registro, mensagens, &interromper);
         const ResultadoAtualizaFotos r = atualiza.executa(pasta.nome(), imagens());
         EXPECT_TRUE(r.interrompida);
         EXPECT_FALSE(r.concluida);
@@ -260,7 +280,7 @@ TEST_F(AtualizaFotosFtp, AServerFailureIsShownAndKeepsWhatArrived)
     ContaArquivos conta = PastaFtpTeste::conta();
     conta.senha += QStringLiteral("x");
     ClienteFtp ftp(conta);
-    AtualizaFotos atualiza(banco.conexao(), ftp, progresso, mensagens);
+    AtualizaFotos atualiza(banco.conexao(), computador, ftp, progresso, mensagens);
     const ResultadoAtualizaFotos r = atualiza.executa(pasta.nome(), imagens());
     EXPECT_FALSE(r.concluida);
     ASSERT_EQ(mensagens.registros().size(), 1u);
@@ -282,7 +302,7 @@ TEST(AtualizaFotosPastaLocal, TheDemoFolderStandsInForTheServer)
     const std::unique_ptr<OrigemArquivos> origem = CriaOrigemArquivos(conta);
     ProgressoTeste progresso;
     MensagensTeste mensagens;
-    AtualizaFotos atualiza(banco.conexao(), *origem, progresso, mensagens);
+    AtualizaFotos atualiza(banco.conexao(), QStringLiteral("BALCAO-1"), *origem, progresso, mensagens);
     const ResultadoAtualizaFotos r = atualiza.executa(QStringLiteral("Web/castova/imagens/"), fotos.path());
     EXPECT_TRUE(r.concluida);
     EXPECT_TRUE(QFile::exists(fotos.filePath(QStringLiteral("X1.JPG"))));

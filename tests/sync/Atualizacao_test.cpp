@@ -6,11 +6,14 @@
 #include "support/Rig.h"
 #include "sync/AcessoServidor.h"
 #include "sync/Atualizacao.h"
+#include "sync/AtualizacaoExclusiva.h"
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -126,6 +129,30 @@ TEST_F(AtualizacaoTeste, FullUpdateLogsAdvancesTheWatermarkAndWritesOnlyTheShops
               texto({"Autenticando Cliente: OK", "Verificando Data de Atualização: OK",
                      "Verificando Data de Atualização dos Produtos: OK"}));
     EXPECT_EQ(progresso.concluidos().last(), "Finalizando Atualizações: OK");
+}
+
+// Counters sharing the shop's database: while one downloads, an update started on another is
+// refused at once with a clear text and writes nothing; once the first ends, it runs.
+TEST_F(AtualizacaoTeste, AnUpdateWhileAnotherCounterDownloadsIsRefusedAndRunsOnceThatEnds)
+{
+    apoio::executa(servidor.conexao(),
+                   {"UPDATE CADPRO SET PR_PRECO = 12.34, ALTERACAO = '2024-08-01 10:00:00' WHERE PRODUTO = 106"});
+    fb::Conexao outroBalcao(local.parametros());
+    auto outro = std::make_unique<AtualizacaoExclusiva>(outroBalcao);
+    ASSERT_TRUE(outro->obtem());
+
+    for (const TipoAtualizacao tipo : {TipoAtualizacao::Cadastro, TipoAtualizacao::Precos}) {
+        mensagens.limpa();
+        EXPECT_FALSE(atualiza(tipo).concluida);
+        EXPECT_EQ(mensagens.textos(), QStringList{AtualizacaoExclusiva::mensagemOcupada()});
+    }
+    EXPECT_NE(local_("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 106"), QStringList{"12.34"});
+    EXPECT_EQ(acessos().size(), 1) << "only the sign-in's row";
+
+    outro.reset();
+    mensagens.limpa();
+    EXPECT_TRUE(atualiza(TipoAtualizacao::Cadastro).concluida) << texto(mensagens.textos());
+    EXPECT_EQ(local_("SELECT PRECO FROM PRODUTOS WHERE PRODUTO = 106"), QStringList{"12.34"});
 }
 
 TEST_F(AtualizacaoTeste, PriceUpdateLogsItsOwnTextAndKeepsTheCarrier)

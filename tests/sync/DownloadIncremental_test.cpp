@@ -7,7 +7,6 @@
 #include "tests/sync/ProgressoTeste.h"
 #include "tests/sync/ServidorPequeno.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -317,9 +316,8 @@ TEST_P(MarcaPorPasso, NamesEachTableBeforeItsStepWrites)
 
     baixa(caso.variante, QString::fromLatin1(caso.empresa), &marca);
 
-    QFile arquivo(DownloadInterrompido::caminhoMarca(local.caminho()));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList linhas =
+        DownloadInterrompido::textoMarca(local.conexao()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas.at(1), QStringLiteral("por passo"));
     EXPECT_EQ(texto(linhas.mid(2)), texto(caso.tabelas));

@@ -7,7 +7,9 @@
 #include "tests/sync/ApoioBanco.h"
 #include "tests/sync/ProgressoTeste.h"
 
-#include <QFile>
+#include "support/Rig.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,11 @@ double selectividade(fb::Conexao& c, const QString& indice)
 {
     return apoio::valor(c, QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(indice))
         .toDouble();
+}
+
+bool haMarca(fb::Conexao& c)
+{
+    return !DownloadInterrompido::textoMarca(c).isEmpty();
 }
 
 void insereProdutos(fb::Conexao& c, int quantos)
@@ -57,7 +64,6 @@ TEST(ReconstroiIndices, RebuildsEveryIndexOfTheNamedTablesAndLeavesThemActive)
 TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTriggersOneRepair)
 {
     BancoTeste local;
-    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
     DownloadInterrompido interrompido(local.conexao(), DownloadDados::tabelasReescritas());
     ProgressoTeste progresso;
 
@@ -65,7 +71,7 @@ TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTrigg
     EXPECT_TRUE(progresso.rotulos.isEmpty());
 
     interrompido.marca();
-    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_TRUE(haMarca(local.conexao()));
     EXPECT_TRUE(interrompido.pendente());
 
     apoio::executa(local.conexao(), {QStringLiteral("SET STATISTICS INDEX IX_PRODUTOS_GRUPO")});
@@ -74,11 +80,11 @@ TEST(DownloadInterrompido, MarkerLivesFromTheStartOfADownloadToItsCommitAndTrigg
     seguinte.reparaSeNecessario(progresso);
     EXPECT_EQ(progresso.rotulos, (QStringList{"Reorganizando Índices:", "Reorganizando Índices: OK"}));
     EXPECT_NEAR(selectividade(local.conexao(), QStringLiteral("IX_PRODUTOS_GRUPO")), 1.0 / 4, 1e-6);
-    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(haMarca(local.conexao()));
 
     seguinte.marca();
     seguinte.conclui();
-    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(haMarca(local.conexao()));
 }
 
 struct CasoReparo
@@ -126,10 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DownloadInterrompido, MangledMarkerLinesAreIgnored)
 {
     BancoTeste local;
-    QFile arquivo(DownloadInterrompido::caminhoMarca(local.caminho()));
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write("2026-01-01T00:00:00Z\npor passo\nGRUPOS\nPRODUTOS muitas\nPRODUTOS\" -1\nPRAZOS -1 2\nDOCUMENTOS -1\n");
-    arquivo.close();
+    apoio::executa(local.conexao(),
+                   {QStringLiteral("INSERT INTO DOWNLOAD_INTERROMPIDO (TEXTO) VALUES ('2026-01-01T00:00:00Z\npor passo\nGRUPOS\n"
+                                   "PRODUTOS muitas\nPRODUTOS\" -1\nPRAZOS -1 2\nDOCUMENTOS -1\n')")});
     EXPECT_EQ(DownloadInterrompido(local.conexao(), DownloadDados::tabelasReescritas()).tabelasAReparar(),
               QStringList{"DOCUMENTOS"});
 }
@@ -204,7 +209,6 @@ TEST(DownloadInterrompido, RepairHeldUpByAnotherAttachmentGivesUpAndSucceedsNext
 TEST(DownloadInterrompido, ARepairGivenUpIsStillOwedAfterTheNextDownloadCommits)
 {
     BancoTeste local;
-    const QString marca = DownloadInterrompido::caminhoMarca(local.caminho());
     DownloadInterrompido morto(local.conexao(), DownloadDados::tabelasReescritas());
     morto.marca(true);
     morto.registraTabela(QStringLiteral("PRODUTOS"));
@@ -223,13 +227,49 @@ TEST(DownloadInterrompido, ARepairGivenUpIsStillOwedAfterTheNextDownloadCommits)
     seguinte.conclui();
     t.rollback();
 
-    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_TRUE(haMarca(local.conexao()));
     EXPECT_EQ(seguinte.tabelasAReparar(), DownloadDados::tabelasReescritas());
     DownloadInterrompido depois(local.conexao(), DownloadDados::tabelasReescritas());
     progresso.rotulos.clear();
     depois.reparaSeNecessario(progresso);
     EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
-    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(haMarca(local.conexao()));
+}
+
+// The shop's counters may share the database on a server: switching its indexes off would stop the
+// other counters' searches, so the repair waits for a download that finds no other program attached.
+TEST(DownloadInterrompido, OnASharedDatabaseTheRepairWaitsUntilNoOtherProgramIsAttached)
+{
+    BancoServidorTeste loja(QStringLiteral("local"));
+    DownloadInterrompido interrompido(loja.conexao(), DownloadDados::tabelasReescritas());
+    interrompido.marca();
+
+    QProcess outroBalcao;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), loja.parametros().usuario);
+    ambiente.insert(QStringLiteral("ISC_PASSWORD"), Rig::instancia().fbSenha());
+    outroBalcao.setProcessEnvironment(ambiente);
+    outroBalcao.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), loja.localizacao()});
+    ASSERT_TRUE(outroBalcao.waitForStarted());
+    outroBalcao.write("SELECT 'ANEXADO' FROM RDB$DATABASE;\n");
+    QByteArray saida;
+    while (!saida.contains("ANEXADO") && outroBalcao.waitForReadyRead(10000))
+        saida += outroBalcao.readAll();
+    ASSERT_TRUE(saida.contains("ANEXADO")) << saida.constData();
+
+    ProgressoTeste progresso;
+    DownloadInterrompido(loja.conexao(), DownloadDados::tabelasReescritas()).reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos, QStringList());
+    EXPECT_TRUE(haMarca(loja.conexao()));
+    EXPECT_EQ(apoio::linhas(loja.conexao(), "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"),
+              QStringList());
+
+    outroBalcao.write("QUIT;\n");
+    outroBalcao.closeWriteChannel();
+    ASSERT_TRUE(outroBalcao.waitForFinished(10000));
+    DownloadInterrompido(loja.conexao(), DownloadDados::tabelasReescritas()).reparaSeNecessario(progresso);
+    EXPECT_EQ(progresso.rotulos.value(1), QStringLiteral("Reorganizando Índices: OK"));
+    EXPECT_FALSE(haMarca(loja.conexao()));
 }
 
 } // namespace
