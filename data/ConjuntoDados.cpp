@@ -4,7 +4,6 @@
 #include "data/fb/Conexao.h"
 #include "data/fb/ErroBanco.h"
 #include "data/fb/Motor.h"
-#include "data/fb/ParametrosNomeados.h"
 #include "data/fb/Transacao.h"
 
 #include <QRegularExpression>
@@ -16,35 +15,16 @@
 
 namespace {
 
-// The positions of the blob columns of a select, from a prepare of its text, so that the load
-// can leave unwanted blobs unread (reading one costs a round trip).
-QSet<int> colunasBlob(fb::Comando& comando, fb::Transacao& transacao)
+// Whether a column of an open select is a blob, which the load reads only when asked to (each
+// costs a round trip). A name the select repeats is read whatever it is: the engine is asked by name.
+bool ehBlob(const fb::Comando& comando, int indice)
 {
-    QSet<int> blobs;
-    const QByteArray texto = fb::converteParametrosNomeados(comando.sql()).sql.toUtf8();
-    Firebird::IAttachment* anexo = comando.conexao().anexo();
-    Firebird::ITransaction* tra = transacao.handleParaComando();
-    fb::chama([&](Firebird::ThrowStatusWrapper& s) {
-        Firebird::IStatement* preparado =
-            anexo->prepare(&s, tra, 0, texto.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        Firebird::IMessageMetadata* saida = nullptr;
-        try {
-            saida = preparado->getOutputMetadata(&s);
-            const unsigned n = saida->getCount(&s);
-            for (unsigned i = 0; i < n; ++i) {
-                if ((saida->getType(&s, i) & ~1u) == SQL_BLOB)
-                    blobs.insert(int(i));
-            }
-        } catch (...) {
-            if (saida)
-                saida->release();
-            preparado->release();
-            throw;
-        }
-        saida->release();
-        preparado->free(&s);
-    });
-    return blobs;
+    const QString nome = comando.nomeCampo(indice);
+    for (int i = 0; i < comando.quantidadeCampos(); ++i) {
+        if (i != indice && comando.nomeCampo(i).compare(nome, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return (comando.formaCampo(nome).tipo & ~1u) == SQL_BLOB;
 }
 
 void exigeIdentificador(const QString& nome)
@@ -159,7 +139,6 @@ void ConjuntoDados::carrega(fb::Comando& comando, fb::Transacao& transacao, cons
     Q_EMIT estruturaMudando();
     limpa();
     try {
-        const QSet<int> blobs = colunasBlob(comando, transacao);
         comando.abre(transacao);
         const int lidas = comando.quantidadeCampos();
         QStringList nomes;
@@ -167,8 +146,8 @@ void ConjuntoDados::carrega(fb::Comando& comando, fb::Transacao& transacao, cons
             nomes << comando.nomeCampo(i);
         criaColunas(nomes + calculados_);
         std::vector<bool> ler(size_t(lidas), true);
-        for (int i : blobs)
-            ler[size_t(i)] = blobsLidos.contains(nomes.at(i), Qt::CaseInsensitive);
+        for (int i = 0; i < lidas; ++i)
+            ler[size_t(i)] = !ehBlob(comando, i) || blobsLidos.contains(nomes.at(i), Qt::CaseInsensitive);
         int id = 0;
         for (; !comando.fim(); comando.proximo(), ++id) {
             for (int i = 0; i < lidas; ++i)
