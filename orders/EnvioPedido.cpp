@@ -7,13 +7,13 @@
 #include "data/fb/Informacao.h"
 #include "data/fb/Motor.h"
 #include "orders/ConferenciaPrecos.h"
+#include "orders/LinhasEmpacotadas.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -59,161 +59,131 @@ Linha leLinha(const fb::Comando& q)
     return linha;
 }
 
-// CADITE_REP's columns in the order of its insert, with the kind of value each takes. The
-// order's own values (the same on every line) travel once per block; the rest once per line.
-enum class TipoValor { Texto, Real, Inteiro };
+// CADITE_REP's columns in the order of its insert, and where each value comes from: the order's
+// values (the same on every line) travel once as parameters I_<column>; each line's product code
+// and numbers travel packed (LinhasEmpacotadas), the numbers named by their local column.
 struct ColunaItem
 {
     const char* nome;
-    TipoValor tipo;
-    bool doPedido;
+    const char* numeroLocal; // null for the order's values and the product code
 };
-constexpr TipoValor T = TipoValor::Texto, R = TipoValor::Real, I = TipoValor::Inteiro;
 const ColunaItem colunasItem[] = {
-    {"IT_NUMPED", T, true}, {"IT_DESPED", I, true}, {"IT_CODPRO", T, false}, {"IT_DESC01", R, false},
-    {"IT_DESC02", R, false}, {"IT_DESC03", R, false}, {"IT_DESC04", R, false}, {"IT_DESC05", R, false},
-    {"IT_DESC06", R, false}, {"IT_DESC07", R, false}, {"IT_DESC08", R, false}, {"IT_DESC09", R, false},
-    {"IT_DESC10", R, false}, {"IT_DESC11", R, false}, {"IT_DESC12", R, false}, {"IT_DESC13", R, false},
-    {"IT_DESC17", R, false}, {"IT_QTDPED", R, false}, {"IT_PREUNI", R, false}, {"PEDIDO", I, true},
-    {"PEDIDO_ITEM", I, false}, {"IT_QTDNF", R, false}, {"IT_QTDOS", R, false}, {"IT_VLRLIQ", R, false},
-    {"IT_VLRNF", R, false}, {"IT_VLROS", R, false}, {"PEDIDO_REP", I, true}, {"PEDIDO_ITEM_REP", I, false},
-    {"REPRESENTANTE", I, true},
+    {"IT_NUMPED", nullptr}, {"IT_DESPED", nullptr}, {"IT_CODPRO", nullptr}, {"IT_DESC01", "DESCONTO01"},
+    {"IT_DESC02", "DESCONTO02"}, {"IT_DESC03", "DESCONTO03"}, {"IT_DESC04", "DESCONTO04"}, {"IT_DESC05", "DESCONTO05"},
+    {"IT_DESC06", "DESCONTO06"}, {"IT_DESC07", "DESCONTO07"}, {"IT_DESC08", "DESCONTO08"}, {"IT_DESC09", "DESCONTO09"},
+    {"IT_DESC10", "DESCONTO10"}, {"IT_DESC11", "DESCONTO11"}, {"IT_DESC12", "DESCONTO12"}, {"IT_DESC13", "DESCONTO13"},
+    {"IT_DESC17", "DESCONTO17"}, {"IT_QTDPED", "QTDE"}, {"IT_PREUNI", "PRECO"}, {"PEDIDO", nullptr},
+    {"PEDIDO_ITEM", "PEDIDO_ITEM"}, {"IT_QTDNF", "QTDENF"}, {"IT_QTDOS", "QTDEOS"}, {"IT_VLRLIQ", "PRECO_LIQUIDO"},
+    {"IT_VLRNF", "PRECONF"}, {"IT_VLROS", "PRECOOS"}, {"PEDIDO_REP", nullptr}, {"PEDIDO_ITEM_REP", "PEDIDO_ITEM_SRV"},
+    {"REPRESENTANTE", nullptr},
 };
-constexpr int quantidadeColunas = int(std::size(colunasItem));
-// Firebird 3 takes at most 64 KB of statement text and of parameter message; a line costs about
-// 600 characters of text and 400 bytes of message.
-constexpr int LimiteTexto = 64000;
-constexpr int LinhasPorBloco = 128;
+const QLatin1String ColunaCodigo("IT_CODPRO");
 
-// The declared type: FLOAT(53) is DOUBLE PRECISION in fewer characters, and a text takes its
-// column's own type, so its character set is the column's.
-QString declaracao(const ColunaItem& coluna)
+bool doPedido(const ColunaItem& coluna)
 {
-    switch (coluna.tipo) {
-    case TipoValor::Texto:
-        return QStringLiteral("TYPE OF COLUMN CADITE_REP.") + QLatin1String(coluna.nome);
-    case TipoValor::Real:
-        return QStringLiteral("FLOAT(53)");
-    case TipoValor::Inteiro:
-        break;
-    }
-    return QStringLiteral("BIGINT");
+    return !coluna.numeroLocal && QLatin1String(coluna.nome) != ColunaCodigo;
 }
 
-// The name a value travels under: "P<column>" for the order's, "L<n>" for a line's, short since
-// each line repeats its names twice in the text.
-QString nomeValor(int linha, int coluna)
+int quantidadeNumeros()
 {
-    if (colunasItem[coluna].doPedido)
-        return QStringLiteral("P%1").arg(coluna);
-    return QStringLiteral("L%1").arg(linha * quantidadeColunas + coluna);
+    int n = 0;
+    for (const ColunaItem& coluna : colunasItem)
+        n += coluna.numeroLocal ? 1 : 0;
+    return n;
 }
 
-// A line whose PEDIDO_ITEM is null is a spare call of the last block and inserts nothing.
-int colunaDaLinha()
-{
-    for (int col = 0; col < quantidadeColunas; ++col) {
-        if (QLatin1String(colunasItem[col].nome) == QLatin1String("PEDIDO_ITEM"))
-            return col;
-    }
-    return -1;
-}
+// A portion of lines is two pieces of 24,000 bytes (about 400 lines of typed values); the block's
+// parameters stay within the 64 KB message Firebird 3 takes, the order's header included.
+constexpr int PedacosPorPorcao = 2;
+constexpr int BytesPorPedaco = 24000;
 
-// One EXECUTE BLOCK inserting up to `linhas` lines in a single round trip, with the types of its
-// parameters described here (`formasTexto`: how each text column travels), so preparing it asks
-// the server for no description of its thousands of parameters. Each line is one call of a local
-// procedure holding the insert, so the column list is written once and a line costs only its
-// values.
-struct BlocoItens
+// The part of an EXECUTE BLOCK that inserts a portion of lines: its input parameters, its
+// declarations and its statements. The line's code keeps the form the column's set takes (see
+// LinhasEmpacotadas): Windows-1252 for a WIN1252 column, and for one in NONE (or OCTETS) when the
+// connection writes undeclared text in Windows-1252 (K_TEXTO_WIN1252).
+struct TrechoItens
 {
-    QString sql;
-    std::vector<fb::FormaParametro> formas;
+    QStringList entradas;
+    QString declaracoes;
+    QString comandos;
 };
 
-BlocoItens blocoDeItens(int linhas, const QHash<QString, fb::FormaParametro>& formasTexto)
+TrechoItens trechoItens()
 {
-    BlocoItens bloco;
-    const auto forma = [&](const ColunaItem& coluna) {
-        switch (coluna.tipo) {
-        case TipoValor::Texto:
-            return formasTexto.value(QLatin1String(coluna.nome));
-        case TipoValor::Real:
-            return fb::FormaParametro::real();
-        case TipoValor::Inteiro:
-            break;
-        }
-        return fb::FormaParametro::inteiro();
-    };
-    QStringList entrada;
-    QStringList argumentos;
-    QStringList colunas;
-    QStringList valores;
-    for (int col = 0; col < quantidadeColunas; ++col) {
-        const ColunaItem& coluna = colunasItem[col];
-        if (coluna.doPedido) {
-            entrada << QStringLiteral("P%1 %2=:P%1").arg(col).arg(declaracao(coluna));
-            bloco.formas.push_back(forma(coluna));
-        }
-        argumentos << QStringLiteral("A%1 %2").arg(col).arg(declaracao(coluna));
-        colunas << QLatin1String(coluna.nome);
-        valores << QStringLiteral(":\"A%1\"").arg(col);
+    TrechoItens trecho;
+    QStringList pedacos;
+    for (const ColunaItem& coluna : colunasItem) {
+        if (doPedido(coluna))
+            trecho.entradas << QStringLiteral("I_%1 TYPE OF COLUMN CADITE_REP.%1=:I_%1").arg(QLatin1String(coluna.nome));
     }
-    QStringList chamadas;
-    for (int l = 0; l < linhas; ++l) {
-        QStringList deLinha;
-        for (int col = 0; col < quantidadeColunas; ++col) {
-            const QString nome = nomeValor(l, col);
-            if (!colunasItem[col].doPedido) {
-                entrada << nome + QLatin1Char(' ') + declaracao(colunasItem[col]) + QStringLiteral("=:") + nome;
-                bloco.formas.push_back(forma(colunasItem[col]));
-            }
-            deLinha << nome;
-        }
-        chamadas << QStringLiteral("EXECUTE PROCEDURE I(") + deLinha.join(QLatin1Char(',')) + QStringLiteral(");");
+    trecho.entradas << QStringLiteral("K_TEXTO_WIN1252 SMALLINT=:K_TEXTO_WIN1252");
+    for (int i = 1; i <= PedacosPorPorcao; ++i) {
+        trecho.entradas << QStringLiteral("L%1 VARCHAR(%2) CHARACTER SET OCTETS=:L%1").arg(i).arg(BytesPorPedaco);
+        pedacos << QStringLiteral("L%1").arg(i);
     }
-    bloco.sql = QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(',')) + QStringLiteral(")AS\nDECLARE PROCEDURE I(")
-                + argumentos.join(QLatin1Char(',')) + QStringLiteral(")AS BEGIN IF (:\"A%1\" IS NOT NULL) THEN INSERT INTO CADITE_REP(").arg(colunaDaLinha())
-                + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") + valores.join(QLatin1Char(','))
-                + QStringLiteral(");END\nBEGIN\n") + chamadas.join(QLatin1Char('\n')) + QStringLiteral("\nEND");
-    return bloco;
+    const int numeros = quantidadeNumeros();
+    trecho.declaracoes = LinhasEmpacotadas::declaracoes(numeros, BytesPorPedaco, QStringLiteral("TYPE OF COLUMN CADITE_REP.IT_CODPRO"))
+                         + QStringLiteral("DECLARE CONJUNTO_CODIGO INTEGER;\nDECLARE EM_WIN1252 SMALLINT;\n");
+
+    QStringList colunas, comoTexto, comoDouble;
+    int numero = 0;
+    for (const ColunaItem& coluna : colunasItem) {
+        const QLatin1String nome(coluna.nome);
+        colunas << nome;
+        if (coluna.numeroLocal) {
+            ++numero;
+            comoTexto << QStringLiteral(":\"V%1\"").arg(numero);
+            comoDouble << QStringLiteral("NUMERO(:\"V%1\")").arg(numero);
+        } else {
+            const QString valor = nome == ColunaCodigo ? QStringLiteral(":\"TEXTO\"") : QStringLiteral(":\"I_%1\"").arg(nome);
+            comoTexto << valor;
+            comoDouble << valor;
+        }
+    }
+    // A line with a number in binary form goes in from doubles, as exact as the text of the others.
+    const QString insere = QStringLiteral("INSERT INTO CADITE_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(");
+    const QString comando = QStringLiteral("IF (BINARIO = 1) THEN ") + insere + comoDouble.join(QLatin1Char(','))
+                            + QStringLiteral(");\nELSE ") + insere + comoTexto.join(QLatin1Char(',')) + QStringLiteral(");");
+    trecho.comandos = QStringLiteral("SELECT COALESCE(f.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS r"
+                                     " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                     " WHERE r.RDB$RELATION_NAME = 'CADITE_REP' AND r.RDB$FIELD_NAME = 'IT_CODPRO'"
+                                     " INTO :\"CONJUNTO_CODIGO\";\n"
+                                     "EM_WIN1252 = IIF(CONJUNTO_CODIGO = 53 OR (CONJUNTO_CODIGO IN (0, 1) AND K_TEXTO_WIN1252 = 1), 1, 0);\n")
+                      + LinhasEmpacotadas::leitura(numeros, pedacos, QStringLiteral("EM_WIN1252"), comando);
+    return trecho;
 }
 
-// The text as the server gets it: every ":name" a one-character marker.
-qsizetype tamanhoEnviado(const BlocoItens& bloco)
+// The packed lines of an order; false when a line cannot travel (a code far longer than any column).
+bool empacotaItens(const std::vector<Linha>& itens, LinhasEmpacotadas& linhas)
 {
-    return fb::converteParametrosNomeados(bloco.sql).sql.size();
+    for (const Linha& item : itens) {
+        QList<QVariant> numeros;
+        for (const ColunaItem& coluna : colunasItem) {
+            if (coluna.numeroLocal)
+                numeros << item.value(QLatin1String(coluna.numeroLocal));
+        }
+        if (!linhas.adiciona(item.value("COD_PRODUTO"), numeros))
+            return false;
+    }
+    return true;
 }
 
-// Lines per block for an order of `total` lines: as few blocks as the limits allow, the lines
-// spread evenly so the last block wastes the fewest spare calls.
-int linhasPorBloco(int total, const QHash<QString, fb::FormaParametro>& formasTexto)
+// Binds the order's values and one portion of lines (absent pieces null).
+void parametrosItens(fb::Comando& q, const Linha& pedido, const std::vector<QByteArray>& porcao, bool textoWin1252)
 {
-    int cabem = LinhasPorBloco;
-    while (cabem > 1 && tamanhoEnviado(blocoDeItens(cabem, formasTexto)) > LimiteTexto)
-        cabem -= 8;
-    const int blocos = (total + cabem - 1) / cabem;
-    return (total + blocos - 1) / blocos;
-}
-
-// The values of one line, by column, in the insert's order.
-QList<QVariant> valoresItem(const Linha& item, const Linha& pedido)
-{
-    QList<QVariant> v;
-    v << pedido.value("COD_PEDIDO").toString() << 1 << item.value("COD_PRODUTO").toString();
-    for (const char* d : {"DESCONTO01", "DESCONTO02", "DESCONTO03", "DESCONTO04", "DESCONTO05", "DESCONTO06",
-                          "DESCONTO07", "DESCONTO08", "DESCONTO09", "DESCONTO10", "DESCONTO11", "DESCONTO12",
-                          "DESCONTO13", "DESCONTO17"})
-        v << item.value(QString::fromLatin1(d));
     const QString representante = pedido.value("COD_REPRESENTANTE").toString().trimmed();
-    v << item.value("QTDE") << item.value("PRECO") << pedido.value("PEDIDO") << item.value("PEDIDO_ITEM")
-      << item.value("QTDENF") << item.value("QTDEOS") << item.value("PRECO_LIQUIDO") << item.value("PRECONF")
-      << item.value("PRECOOS") << pedido.value("PEDIDO_SRV") << item.value("PEDIDO_ITEM_SRV")
-      << (representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
-    return v;
+    q.parametro(QStringLiteral("I_IT_NUMPED"), pedido.value("COD_PEDIDO").toString());
+    q.parametro(QStringLiteral("I_IT_DESPED"), 1);
+    q.parametro(QStringLiteral("I_PEDIDO"), pedido.value("PEDIDO"));
+    q.parametro(QStringLiteral("I_PEDIDO_REP"), pedido.value("PEDIDO_SRV"));
+    q.parametro(QStringLiteral("I_REPRESENTANTE"), representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
+    q.parametro(QStringLiteral("K_TEXTO_WIN1252"), textoWin1252 ? 1 : 0);
+    for (int i = 0; i < PedacosPorPorcao; ++i)
+        q.parametro(QStringLiteral("L%1").arg(i + 1), size_t(i) < porcao.size() ? QVariant(porcao[size_t(i)]) : QVariant());
 }
 
 // Where the server's block stopped: Concluida once every check passed and its rows are written.
-enum EtapaServidor { Concluida = 0, Cliente, Versao, Data, Duplicado, Cabecalho, Acesso, Contadores };
+enum EtapaServidor { Concluida = 0, Cliente, Versao, Data, Duplicado, Cabecalho, Acesso, Contadores, Itens };
 
 // ERRO of the block when a row it writes was held by another transaction: another upload of the
 // same shop (another station) updating its counters. The block then runs again, a bounded number
@@ -253,13 +223,17 @@ private:
     ResultadoEnvioPedido sai(Situacao s) { resultado_.situacao = s; return resultado_; }
     ResultadoEnvioPedido para(Situacao s, const QStringList& mensagens);
     bool leCabecalho();
+    enum class TravaPedido { Obtida, EmEnvio, JaEnviado };
+    TravaPedido travaPedido();
     bool iniciaServidor();
     bool recomecaServidor();
     RespostaServidor verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem);
     std::optional<ResultadoEnvioPedido> paradaNasVerificacoes(const RespostaServidor& r);
     void gravaTudo();
     void leItens();
-    void insereItens();
+    void insereRestoDosItens();
+    // Whether this connection writes text declared in no set (NONE) in Windows-1252.
+    bool textoWin1252() const { return c_.dbServer.conjuntoCaracteres() != fb::ConjuntoCaracteres::Utf8; }
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
     void registraEnvio();
@@ -275,7 +249,7 @@ private:
     Linha pedido_;
     Linha pagamento_;
     std::vector<Linha> itens_;
-    QHash<QString, fb::FormaParametro> formasTexto_; // of CADITE_REP's text columns
+    LinhasEmpacotadas linhas_{PedacosPorPorcao, BytesPorPedaco};
     QDateTime dataServidor_;
 };
 
@@ -350,6 +324,28 @@ void Envio::registraEnvio()
     q.executa(c_.TransacaoLocal);
 }
 
+// The shop's counters may share the database: the order's row is held from here to the upload's
+// commit, so no other counter sends it meanwhile, and one that another counter sent is not sent
+// again. Any other failure is left to the reads that follow, which tell it as before.
+Envio::TravaPedido Envio::travaPedido()
+{
+    try {
+        if (!c_.TransacaoLocal.ativa())
+            c_.TransacaoLocal.inicia();
+        fb::Comando& q = c_.ConsultaLocal2;
+        q.limpa();
+        q.adiciona("SELECT STATUS FROM PEDIDOS WHERE Pedido = :Pedido WITH LOCK");
+        q.parametro("Pedido", e_.pedido);
+        q.abre(c_.TransacaoLocal);
+        const bool enviado = !q.fim() && q.campo(0).texto().trimmed() == QLatin1String("Enviado");
+        q.fecha();
+        return enviado ? TravaPedido::JaEnviado : TravaPedido::Obtida;
+    } catch (const fb::ErroBanco& erro) {
+        c_.ConsultaLocal2.fecha();
+        return erro.conflito() ? TravaPedido::EmEnvio : TravaPedido::Obtida;
+    }
+}
+
 // A commit whose answer was lost may still have reached the server.
 bool Envio::enviadoDepoisDaRecuperacao()
 {
@@ -421,11 +417,11 @@ bool Envio::recomecaServidor()
 }
 
 // The server's checks (the shop's password, the mandatory version, the server's time, the
-// duplicate) and its closing rows (header, access row, counters) in one EXECUTE BLOCK: on a
-// distant server each statement would pay a prepare and an execute, and a read in a round trip
-// of its own. ETAPA tells where it stopped and ERRO whether a database error stopped it, so each
-// step keeps its own message; the caller then rolls the whole transaction back. With `grava`
-// false only the checks run. The lines follow in blocks of their own. The writes sit in an inner
+// duplicate) and its rows (header, the first portion of lines, access row, counters) in one
+// EXECUTE BLOCK: on a distant server each statement would pay a prepare and an execute, and a read
+// in a round trip of its own. ETAPA tells where it stopped and ERRO whether a database error
+// stopped it, so each step keeps its own message; the caller then rolls the whole transaction
+// back. With `grava` false only the checks run. The writes sit in an inner
 // block whose handler turns a row held by another transaction into ERRO 2: the engine answers a
 // SUSPEND in the handler of that error with "request synchronization error".
 RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido, const QVariant& geradorItem)
@@ -452,6 +448,8 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
         QStringLiteral("K_NOME TYPE OF COLUMN CADPED_REP.NOME_COMPUTADOR=:K_NOME"),
         QStringLiteral("K_GRAVA SMALLINT=:K_GRAVA"),
     };
+    const TrechoItens itens = trechoItens();
+    entrada << itens.entradas;
     QStringList cabecalho;
     QStringList acesso;
     const auto declara = [&](const QString& prefixo, const char* tabela, const QString& coluna) {
@@ -474,12 +472,12 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(','))
                 + QStringLiteral(")RETURNS(ETAPA INTEGER, ERRO SMALLINT, RAZAO TYPE OF COLUMN CADCLI.CL_RAZAO, DATA TIMESTAMP,"
                                  " NUMERO_DUPLICADO TYPE OF COLUMN CADPED_REP.PD_NUMPED,"
-                                 " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO,"
-                                 " IT_NUMPED TYPE OF COLUMN CADITE_REP.IT_NUMPED, IT_CODPRO TYPE OF COLUMN CADITE_REP.IT_CODPRO)AS\n"
+                                 " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO)AS\n"
                                  "DECLARE ACHOU SMALLINT = 0;\n"
                                  "DECLARE VERSAO TYPE OF COLUMN CONTROLE.CT_VERSAO_CLI;\n"
-                                 "DECLARE ENVIADO TIMESTAMP;\n"
-                                 "BEGIN\nERRO = 0;\nETAPA = 1;\n"
+                                 "DECLARE ENVIADO TIMESTAMP;\n")
+                + itens.declaracoes
+                + QStringLiteral("BEGIN\nERRO = 0;\nETAPA = 1;\n"
                                  "SELECT 1, CL_RAZAO FROM CADCLI WHERE CL_SEQCLI = :\"K_CLIENTE\" AND SENHA = :\"K_SENHA\""
                                  " INTO :\"ACHOU\", :\"RAZAO\";\n"
                                  "IF (:\"ACHOU\" = 0) THEN BEGIN SUSPEND; EXIT; END\nETAPA = 2;\n"
@@ -495,7 +493,8 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
                                  "IF (:\"NUMERO_DUPLICADO\" IS NOT NULL) THEN BEGIN SUSPEND; EXIT; END\n"
                                  "ETAPA = 5;\nIF (:\"K_GRAVA\" = 0) THEN BEGIN SUSPEND; EXIT; END\n")
                 + QStringLiteral("BEGIN\nINSERT INTO CADPED_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
-                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA = 6;\nINSERT INTO CADVEN_ACESSO (")
+                + cabecalho.join(QLatin1Char(',')) + QStringLiteral(");\nETAPA = 8;\n") + itens.comandos
+                + QStringLiteral("ETAPA = 6;\nINSERT INTO CADVEN_ACESSO (")
                 + colunasAcesso.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (") + acesso.join(QStringLiteral(", "))
                 + QStringLiteral(");\nETAPA = 7;\nUPDATE CADCLI SET PEDIDO_SRV = ") + pedidoSrv + QStringLiteral(", PEDIDO_ITEM_SRV = ")
                 + itemSrv + QStringLiteral("\n WHERE CL_SEQCLI = ") + seqCli
@@ -556,6 +555,10 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     q.parametro(QStringLiteral("K_PEDIDO_REP"), pedido_.value("PEDIDO_SRV"));
     q.parametro(QStringLiteral("K_NOME"), pedido_.value("NOME_COMPUTADOR"));
     q.parametro(QStringLiteral("K_GRAVA"), grava ? 1 : 0);
+    // The first portion of lines goes with the header; an order larger than that sends the rest
+    // after this block (insereRestoDosItens).
+    const auto& porcoes = linhas_.porcoes();
+    parametrosItens(q, pedido_, porcoes.empty() ? std::vector<QByteArray>() : porcoes.front(), textoWin1252());
     // A block that returns values is a select to the engine: its one row says where it stopped.
     q.abre(c_.TransacaoServidor);
     if (q.fim())
@@ -569,9 +572,6 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     r.data = q.campo(QStringLiteral("DATA")).nulo() ? QDateTime() : q.campo(QStringLiteral("DATA")).dataHora();
     r.numeroDuplicado = q.campo(QStringLiteral("NUMERO_DUPLICADO")).inteiro();
     r.razaoDuplicado = q.campo(QStringLiteral("RAZAO_DUPLICADO")).texto();
-    // Never set: they describe how the lines' texts travel to their columns.
-    for (const char* coluna : {"IT_NUMPED", "IT_CODPRO"})
-        formasTexto_.insert(QLatin1String(coluna), q.formaCampo(QLatin1String(coluna)));
     q.fecha();
     q.limpa();
     return r;
@@ -614,23 +614,17 @@ void Envio::leItens()
     q.fecha();
 }
 
-void Envio::insereItens()
+// The portions of lines after the first, each in one run of a block that only inserts them.
+void Envio::insereRestoDosItens()
 {
-    if (itens_.empty())
+    const auto& porcoes = linhas_.porcoes();
+    if (porcoes.size() < 2)
         return;
-    const int linhas = linhasPorBloco(int(itens_.size()), formasTexto_);
-    const BlocoItens texto = blocoDeItens(linhas, formasTexto_);
-    fb::Comando bloco(c_.dbServer, texto.sql);
-    bloco.descreveParametros(texto.formas);
-    for (std::size_t inicio = 0; inicio < itens_.size(); inicio += std::size_t(linhas)) {
-        for (int l = 0; l < linhas; ++l) {
-            const std::size_t n = inicio + std::size_t(l);
-            const QList<QVariant> valores = n < itens_.size() ? valoresItem(itens_[n], pedido_) : QList<QVariant>();
-            for (int col = 0; col < quantidadeColunas; ++col) {
-                if (l == 0 || !colunasItem[col].doPedido)
-                    bloco.parametro(nomeValor(l, col), valores.value(col));
-            }
-        }
+    const TrechoItens itens = trechoItens();
+    fb::Comando bloco(c_.dbServer, QStringLiteral("EXECUTE BLOCK(") + itens.entradas.join(QLatin1Char(',')) + QStringLiteral(")AS\n")
+                                       + itens.declaracoes + QStringLiteral("BEGIN\n") + itens.comandos + QStringLiteral("END"));
+    for (std::size_t i = 1; i < porcoes.size(); ++i) {
+        parametrosItens(bloco, pedido_, porcoes[i], textoWin1252());
         bloco.executa(c_.TransacaoServidor);
     }
 }
@@ -657,7 +651,7 @@ void Envio::gravaTudo()
         q.parametro("Pedido", e_.pedido);
         q.executa(c_.TransacaoLocal);
     });
-    etapa(falhaPedido, [&] { insereItens(); });
+    etapa(falhaPedido, [&] { insereRestoDosItens(); });
     passa(EtapaEnvio::ServidorGravado);
 
     // Local prepared first, server committed, local committed: no order "Enviado" here that
@@ -747,6 +741,16 @@ ResultadoEnvioPedido Envio::executa()
             return false;
         }
     };
+    switch (travaPedido()) {
+    case TravaPedido::Obtida:
+        break;
+    case TravaPedido::EmEnvio:
+        return para(Situacao::Recusado, {QStringLiteral("O Pedido No. ") + codPedido
+                                         + QStringLiteral(" está sendo enviado por outro computador da loja. "
+                                                          "Confira a lista de pedidos.")});
+    case TravaPedido::JaEnviado:
+        return para(Situacao::Recusado, {QStringLiteral("Pedido já enviado para ") + e_.empresaNome});
+    }
     bool lido = false;
     tenta([&] {
         if (!c_.TransacaoLocal.ativa())
@@ -764,7 +768,7 @@ ResultadoEnvioPedido Envio::executa()
         geradorItem = q.campo("PEDIDO_ITEM").valor();
         q.fecha();
     });
-    const bool itensLidos = lido && tenta([&] { leItens(); });
+    const bool itensLidos = lido && tenta([&] { leItens(); }) && empacotaItens(itens_, linhas_);
 
     RespostaServidor r;
     for (int tentativa = 1;; ++tentativa) {
