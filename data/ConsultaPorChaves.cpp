@@ -1,5 +1,7 @@
 #include "data/ConsultaPorChaves.h"
 
+#include <QRegularExpression>
+
 ConsultaMontada ComColunas(const ConsultaMontada& consulta, const QString& colunas)
 {
     ConsultaMontada lista = consulta;
@@ -10,6 +12,20 @@ ConsultaMontada ComColunas(const ConsultaMontada& consulta, const QString& colun
     lista.linhas.remove(0, from);
     lista.linhas.prepend(QStringLiteral("SELECT ") + colunas);
     return lista;
+}
+
+ConsultaMontada OrdenadaSemIndice(const ConsultaMontada& consulta)
+{
+    static const QRegularExpression colunaUnica(
+        QStringLiteral(R"(^\s*ORDER\s+BY\s+([A-Za-z_][A-Za-z0-9_$]*\.[A-Za-z_][A-Za-z0-9_$]*)(\s+(?:ASC|DESC))?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    ConsultaMontada ordenada = consulta;
+    if (ordenada.linhas.isEmpty())
+        return ordenada;
+    const QRegularExpressionMatch achado = colunaUnica.match(ordenada.linhas.last());
+    if (achado.hasMatch())
+        ordenada.linhas.last() = QStringLiteral(" ORDER BY COALESCE(%1, %1)%2").arg(achado.captured(1), achado.captured(2));
+    return ordenada;
 }
 
 ConsultaMontada ComChaves(const ConsultaMontada& consulta, const QString& chave, const QVariantList& chaves)

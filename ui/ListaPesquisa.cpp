@@ -212,7 +212,7 @@ void ListaPesquisa::carrega()
     preparo_ = preparo;
     instala([&] { conjunto_->substitui(novo); }, false);
     if (incompleta && porChaves)
-        carga_->carrega(ComColunas(consulta_, def_.colunasDaLista), {}, pedido_);
+        carga_->carrega(OrdenadaSemIndice(ComColunas(consulta_, def_.colunasDaLista)), {}, pedido_);
     else if (incompleta)
         carga_->carrega(consulta_, preparo, pedido_);
 }
