@@ -71,7 +71,12 @@ class ProgressoDoBalcao : public ProgressoAcesso, public ProgressoAtualizacao
 {
 public:
     explicit ProgressoDoBalcao(int pausaEm) : pausaEm_(pausaEm) {}
-    void texto(const QString& t) override { rotulo_ = t; }
+    void texto(const QString& t) override
+    {
+        rotulo_ = t;
+        if (t == QLatin1String("Atualizando Produtos:"))
+            diz(QStringLiteral("produtos %1").arg(ms(instanteMs())));
+    }
     void acrescenta(const QString& s) override { rotulo_ += s; }
     void maximo(int) override {}
     void posicao(int posicao) override

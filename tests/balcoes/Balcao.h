@@ -25,7 +25,8 @@
 // clock, which every process shares):
 //   "mensagem: <texto>" and "pergunta: <texto>" for whatever a screen would have shown;
 //   "linha <instante> <ms>" per line added, "pedido <PEDIDO> <linhas>" per order left typed;
-//   "inicio <instante>", "pausado", "concluida <instante>" or "interrompida <instante>" for the update;
+//   "inicio <instante>", "produtos <instante>" (its products step begins), "pausado",
+//   "concluida <instante>" or "interrompida <instante>" for the update;
 //   "enviado <PEDIDO>" per order sent; then "fim". An unexpected failure ends it with
 //   "falha <texto>" and exit status 3.
 int rodaBalcao(const QStringList& argumentos);

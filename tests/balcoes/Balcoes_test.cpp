@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,6 +49,7 @@ protected:
         auto primeiro = balcao(QStringLiteral("entra"), QStringLiteral("BALCAO-1"));
         esperaFim(*primeiro);
         ASSERT_TRUE(primeiro->eventos().contains(QStringLiteral("concluido"))) << primeiro->relato().toStdString();
+        ASSERT_EQ(primeiro->mensagens(), QStringList{Sucesso});
 
         // Every product changed after the sign-in: the update has the whole catalogue to fetch.
         const QString maisNova = apoio::valor(distribuidor.conexao(), QStringLiteral(
@@ -212,6 +214,41 @@ TEST_F(BalcoesTeste, UpdateKilledMidwayLeavesTheOthersTypingAndTheNextOneComplet
     EXPECT_TRUE(sozinho->mensagens().isEmpty()) << sozinho->relato().toStdString();
     EXPECT_GT(sozinho->instante(QStringLiteral("concluida")), 0) << sozinho->relato().toStdString();
     EXPECT_FALSE(marcaPendente());
+}
+
+TEST_F(BalcoesTeste, TwoUpdatesStartedAtOnceNeverWriteTheCatalogueTogether)
+{
+    auto terceiro = balcao(QStringLiteral("atualiza"), QStringLiteral("BALCAO-3"));
+    auto quarto = balcao(QStringLiteral("atualiza"), QStringLiteral("BALCAO-4"));
+    esperaFim(*terceiro);
+    esperaFim(*quarto);
+
+    int concluidas = 0;
+    for (const ProcessoBalcao* b : {terceiro.get(), quarto.get()}) {
+        if (b->instante(QStringLiteral("concluida")) > 0) {
+            ++concluidas;
+            EXPECT_TRUE(b->mensagens().isEmpty()) << b->relato().toStdString();
+        } else {
+            // The one that did not run says so in one message of its own, not with the engine's error.
+            EXPECT_EQ(b->mensagens().size(), 1) << b->relato().toStdString();
+            EXPECT_FALSE(b->relato().contains(QStringLiteral("SQL"))) << b->relato().toStdString();
+            EXPECT_LT(b->instante(QStringLiteral("produtos")), 0) << b->relato().toStdString();
+        }
+    }
+    EXPECT_GE(concluidas, 1);
+    if (concluidas == 2) {
+        // The second waited: its products step began after the first one's commit.
+        const auto [antes, depois] = std::minmax({terceiro.get(), quarto.get()}, [](auto* a, auto* b) {
+            return a->instante(QStringLiteral("produtos")) < b->instante(QStringLiteral("produtos"));
+        });
+        EXPECT_GT(depois->instante(QStringLiteral("produtos")), antes->instante(QStringLiteral("concluida")));
+    }
+    EXPECT_EQ(apoio::valor(distribuidor.conexao(), QStringLiteral(
+                  "SELECT COUNT(*) FROM CADVEN_ACESSO WHERE OBS = 'Atualização do Cadastro'"
+                  " AND NOME_COMPUTADOR IN ('BALCAO-3', 'BALCAO-4')")).toInt(),
+              concluidas);
+    // The demo reprices a few products on every access row, so a second update moves the watermark on.
+    EXPECT_GE(apoio::valor(loja.conexao(), QStringLiteral("SELECT ATUALIZACAO FROM PARAMETROS")).toDateTime(), alteracao);
 }
 
 } // namespace
