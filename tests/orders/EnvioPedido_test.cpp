@@ -321,8 +321,9 @@ protected:
 };
 
 // Through a relay that counts the client's round trips: a line-by-line upload would make at least
-// one per line, and a server asked to describe the lines' thousands of parameters answers in
-// several before the first line is written.
+// one per line, and lines in blocks of their own at least one per block. The lines go packed with
+// the header, so the whole upload is the transaction's start, the block's prepare, execute and
+// fetch, and the commit.
 TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
 {
     ProxyTcp proxy(pedidoTeste::portaDe(servidor.localizacao()));
@@ -339,7 +340,7 @@ TEST_F(EnvioPedidoGrande, FiveHundredLinesAllArriveInAFewRequests)
     const int antes = proxy.idasDosClientes();
     EXPECT_EQ(EnvioPedido(c, m).envia(entrada).situacao, Situacao::Enviado);
     EXPECT_EQ(m.textos(), QStringList{Sucesso});
-    EXPECT_LE(proxy.idasDosClientes() - antes, 12);
+    EXPECT_LE(proxy.idasDosClientes() - antes, 5);
     EXPECT_EQ(noServidor("CADITE_REP"), 500);
     EXPECT_EQ(apoio::valor(c.dbServer, QStringLiteral("SELECT COUNT(DISTINCT PEDIDO_ITEM_REP) FROM CADITE_REP")).toInt(), 500);
 }
