@@ -91,4 +91,10 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"CREATE TABLE DOWNLOAD_INTERROMPIDO (", "    TEXTO  BLOB SUB_TYPE TEXT)"});
     // Each computer keeps the photos it fetched on its own disk.
     tenta(q, t, {"ALTER TABLE ARQUIVOS_IMG ADD NOME_COMPUTADOR VARCHAR(20)"});
+    // New orders of counters sharing the database: numbered one at a time, reservations by attachment.
+    tenta(q, t, {"CREATE TABLE TRAVA_NUMERACAO (", "    ID  SMALLINT NOT NULL,",
+                 "    CONSTRAINT PK_TRAVA_NUMERACAO PRIMARY KEY (ID))"});
+    tenta(q, t, {"INSERT INTO TRAVA_NUMERACAO (ID) SELECT 1 FROM RDB$DATABASE",
+                 " WHERE NOT EXISTS (SELECT 1 FROM TRAVA_NUMERACAO)"});
+    tenta(q, t, {"ALTER TABLE PEDIDOS ADD ANEXO_RESERVA BIGINT"});
 }

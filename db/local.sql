@@ -311,6 +311,9 @@ CREATE TABLE PEDIDOS (
     TIPO_FRETE          VARCHAR(20),
     PEDIDO_SRV          INTEGER,
     NOME_COMPUTADOR     VARCHAR(60),
+    /* The attachment that reserved a header still without lines: the counters may share the
+       database, and a reservation is cleaned only once its attachment is gone. */
+    ANEXO_RESERVA       BIGINT,
     CN_RAZAO            VARCHAR(100),
     CN_FIS_JUR          VARCHAR(2),
     CN_CNPJ             VARCHAR(19),
@@ -505,6 +508,13 @@ CREATE TABLE ATUALIZACAO_EM_CURSO (
     CONSTRAINT PK_ATUALIZACAO_EM_CURSO PRIMARY KEY (ID)
 );
 INSERT INTO ATUALIZACAO_EM_CURSO (ID) VALUES (1);
+/* ---- The row a new order's number is taken under, so that two counters sharing the
+   database never take the same one ---- */
+CREATE TABLE TRAVA_NUMERACAO (
+    ID  SMALLINT NOT NULL,
+    CONSTRAINT PK_TRAVA_NUMERACAO PRIMARY KEY (ID)
+);
+INSERT INTO TRAVA_NUMERACAO (ID) VALUES (1);
 CREATE TABLE DOWNLOAD_INTERROMPIDO (
     TEXTO  BLOB SUB_TYPE TEXT
 );

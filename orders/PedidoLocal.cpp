@@ -74,8 +74,38 @@ PedidoLocal::PedidoLocal(Compartilhados& compartilhados)
 
 PedidoLocal::~PedidoLocal() = default;
 
+// A holder that ends while this one waits leaves a newer version of the row behind, which the
+// engine reports as a conflict: the next try finds the row free.
+void PedidoLocal::seguraNumeracao(fb::Transacao& trava)
+{
+    fb::Comando q(conexao_, QStringLiteral("SELECT ID FROM TRAVA_NUMERACAO WHERE ID = 1 WITH LOCK"));
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            q.abre(trava);
+            q.fecha();
+            return;
+        } catch (const fb::ErroBanco& erro) {
+            q.fecha();
+            if (!erro.conflito() || tentativa == 5)
+                throw;
+        }
+    }
+}
+
 std::optional<PedidoLocal::CodigoNovo> PedidoLocal::NovoCodigoPedido(const QString& mascaraPedido)
 {
+    // The counters may share the database: the leftovers are cleaned, the number read and its
+    // header inserted and marked as this attachment's (each committed by itself) while this row
+    // is held, so two counters never take the same number nor clean each other's new header.
+    fb::Transacao trava(conexao_);
+    fb::TransacaoGuarda guardaTrava(trava);
+    try {
+        seguraNumeracao(trava);
+    } catch (const fb::ErroBanco&) {
+        mensagens().erro(QStringLiteral("Ocorreu um erro ao verificar o Maior Código."));
+        mensagens().informacao(QStringLiteral("Entre em contato com o nosso suporte."));
+        return std::nullopt;
+    }
     try {
         LimpaPedidosReservados();
     } catch (const fb::ErroBanco&) {
@@ -91,6 +121,12 @@ std::optional<PedidoLocal::CodigoNovo> PedidoLocal::NovoCodigoPedido(const QStri
     if (r.codigoID == 0)
         return std::nullopt;
     reservados().insert(r.codigoID);
+    {
+        fb::Comando dono(conexao_, QStringLiteral("UPDATE PEDIDOS SET ANEXO_RESERVA = CURRENT_CONNECTION WHERE PEDIDO = :Pedido"));
+        dono.parametro(QStringLiteral("Pedido"), r.codigoID);
+        dono.executa(c_.transacaoLocal());
+    }
+    guardaTrava.confirma();
     fb::Comando q(conexao_, QStringLiteral("SELECT PEDIDO_SRV FROM PEDIDOS WHERE PEDIDO = :Pedido"));
     q.parametro(QStringLiteral("Pedido"), r.codigoID);
     q.abre(c_.transacaoLocal());
@@ -106,6 +142,8 @@ int PedidoLocal::LimpaPedidosReservados()
     fb::Comando busca(conexao_, QStringLiteral(
         "SELECT p.PEDIDO FROM PEDIDOS p"
         " WHERE p.STATUS IS NULL AND p.CLIENTE IS NULL"
+        // Another counter's reservation stays while its attachment lives.
+        "   AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS a WHERE a.MON$ATTACHMENT_ID = p.ANEXO_RESERVA)"
         "   AND NOT EXISTS (SELECT 1 FROM PEDIDOS_ITENS i WHERE i.PEDIDO = p.PEDIDO)"
         "   AND NOT EXISTS (SELECT 1 FROM PAGAMENTOS g WHERE g.PEDIDO = p.PEDIDO)"));
     QList<int> orfaos;

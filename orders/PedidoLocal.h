@@ -16,6 +16,7 @@ class ConjuntoDados;
 class Mensagens;
 class Progresso;
 namespace fb {
+class Transacao;
 class Comando;
 class Conexao;
 }
@@ -186,6 +187,7 @@ public:
 
 private:
     void recarregaComoGravado(ConjuntoDados& linhas, int codigoID);
+    void seguraNumeracao(fb::Transacao& trava);
 
     Compartilhados& c_;
     fb::Conexao& conexao_;

@@ -45,18 +45,22 @@ protected:
         demo.chaveCriptografia = chave;
         demo.referencia = QDate::currentDate();
         GeraDistribuidorDemo(distribuidor.conexao(), demo);
+        // The demo reprices a few products at every access row, which would hold back at the price
+        // check the orders typed before the update; here only the counters are under test.
+        apoio::executa(distribuidor.conexao(), {QStringLiteral("DROP TRIGGER DEMO_REAJUSTE")});
 
         auto primeiro = balcao(QStringLiteral("entra"), QStringLiteral("BALCAO-1"));
         esperaFim(*primeiro);
         ASSERT_TRUE(primeiro->eventos().contains(QStringLiteral("concluido"))) << primeiro->relato().toStdString();
         ASSERT_EQ(primeiro->mensagens(), QStringList{Sucesso});
 
-        // Every product changed after the sign-in: the update has the whole catalogue to fetch.
+        // Every product changed after the sign-in: the update has the whole catalogue to fetch. Its
+        // prices stay, or the orders typed before it would be held back by the price check.
         const QString maisNova = apoio::valor(distribuidor.conexao(), QStringLiteral(
             "SELECT DATEADD(1 MINUTE TO MAX(ALTERACAO)) FROM CADPRO")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         alteracao = QDateTime::fromString(maisNova, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         apoio::executa(distribuidor.conexao(), {QStringLiteral(
-            "UPDATE CADPRO SET PR_PRECO = PR_PRECO + 1, ALTERACAO = '%1' WHERE PRODUTO IS NOT NULL").arg(maisNova)});
+            "UPDATE CADPRO SET ALTERACAO = '%1' WHERE PRODUTO IS NOT NULL").arg(maisNova)});
     }
 
     std::unique_ptr<ProcessoBalcao> balcao(const QString& papel, const QString& computador, const QStringList& opcoes = {})

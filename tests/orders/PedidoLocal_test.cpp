@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,64 @@ TEST_F(PedidoLocalTeste, NewCodeCleansLeftoverPlaceholdersButNeverAHeldOne)
     pedido.ExcluiReservado(primeiro->codigoID);
     pedido.ExcluiReservado(segundo->codigoID);
     EXPECT_EQ(linha(QStringLiteral("SELECT COD_PEDIDO FROM PEDIDOS")), QStringList{"000007"});
+}
+
+// Counters sharing the shop's database start orders at the same moment: each gets a number and
+// a header of its own.
+TEST_F(PedidoLocalTeste, CountersStartingOrdersAtOnceNeverShareANumber)
+{
+    constexpr int PorBalcao = 15;
+    QList<PedidoLocal::CodigoNovo> obtidos[2];
+    const auto balcao = [&](int n) {
+        Compartilhados proprio;
+        proprio.dbCorvanta.defineBanco(banco.caminho());
+        PedidoLocal pedido(proprio);
+        for (int i = 0; i < PorBalcao; ++i) {
+            if (const auto novo = pedido.NovoCodigoPedido(Mascara))
+                obtidos[n] << *novo;
+        }
+    };
+    QThread* outro = QThread::create(balcao, 1);
+    outro->start();
+    balcao(0);
+    outro->wait();
+    delete outro;
+
+    QSet<QString> codigos;
+    QSet<int> ids;
+    for (const auto& lista : obtidos) {
+        EXPECT_EQ(lista.size(), PorBalcao) << mensagens.textos().join(QLatin1Char('\n')).toStdString();
+        for (const auto& novo : lista) {
+            codigos.insert(novo.codigo);
+            ids.insert(novo.codigoID);
+        }
+    }
+    EXPECT_EQ(codigos.size(), 2 * PorBalcao);
+    EXPECT_EQ(ids.size(), 2 * PorBalcao);
+    EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(DISTINCT COD_PEDIDO) FROM PEDIDOS WHERE STATUS IS NULL")),
+              QStringList{QString::number(2 * PorBalcao)});
+}
+
+// Each counter cleans the headers that a killed session reserved, never the one another counter
+// holds while it types: that one goes once its program is gone.
+TEST_F(PedidoLocalTeste, AnotherCountersReservationIsCleanedOnlyOnceItsProgramIsGone)
+{
+    auto outro = std::make_unique<Compartilhados>();
+    outro->dbCorvanta.defineBanco(banco.caminho());
+    const auto doOutro = PedidoLocal(*outro).NovoCodigoPedido(Mascara);
+    ASSERT_TRUE(doOutro);
+    // Held by another program: this one does not know it.
+    PedidoLocal::LiberaReserva(doOutro->codigoID);
+
+    PedidoLocal pedido(c);
+    EXPECT_EQ(pedido.LimpaPedidosReservados(), 0);
+    EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS WHERE PEDIDO = %1").arg(doOutro->codigoID)),
+              QStringList{"1"});
+
+    outro.reset();
+    EXPECT_EQ(pedido.LimpaPedidosReservados(), 1);
+    EXPECT_EQ(linha(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS WHERE PEDIDO = %1").arg(doOutro->codigoID)),
+              QStringList{"0"});
 }
 
 TEST_F(PedidoLocalTeste, NewOrderSaveWritesLinesHeaderAndPaymentRow)
