@@ -242,13 +242,15 @@ void envia(Compartilhados& c, const ArgumentosLoja& a, int pedido, int ordem)
     diz(QStringLiteral("envio %1 %2").arg(pedido).arg(milissegundos(relogio), 0, 'f', 1));
 
     if (ordem == 0 && carga::repeteOPrimeiro(a.loja) && !a.retomada) {
-        // Sent again as the entry screen would, which skips the local status: the server refuses it.
+        // Sent again as the entry screen would, which skips the local status test: refused, by the
+        // local lock on an order already sent or by the server's duplicate check.
         MensagensDaLoja outra;
         EntradaEnvioPedido entrada = EntradaEnvioPedido::deGlobais(pedido, EntradaEnvioPedido::Variante::Digitacao);
         entrada.clienteTela = primeiro(c.dbCorvanta, QStringLiteral("SELECT CLIENTE FROM PEDIDOS WHERE PEDIDO = %1").arg(pedido));
         const ResultadoEnvioPedido segunda = EnvioPedido(c, outra).envia(entrada);
         if (segunda.situacao != ResultadoEnvioPedido::Situacao::Recusado || outra.textos.size() != 1
-            || !outra.textos.first().contains(QStringLiteral(" já enviado. Cliente: ")))
+            || !(outra.textos.first().contains(QStringLiteral(" já enviado. Cliente: "))
+                 || outra.textos.first() == QStringLiteral("Pedido já enviado para ") + Globais::atual().EmpresaNome))
             falha(QStringLiteral("segundo envio do pedido %1: ").arg(pedido) + outra.textos.join(QStringLiteral(" / ")));
         diz(QStringLiteral("repetido %1").arg(pedido));
     }
