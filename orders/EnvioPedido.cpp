@@ -191,11 +191,6 @@ enum EtapaServidor { Concluida = 0, Cliente, Versao, Data, Duplicado, Cabecalho,
 constexpr int ErroConflito = 2;
 constexpr int TentativasDoBloco = 3;
 
-bool conflito(const fb::ErroBanco& erro)
-{
-    return erro.codigo() == isc_lock_conflict || erro.codigo() == isc_update_conflict || erro.codigo() == isc_deadlock;
-}
-
 struct RespostaServidor
 {
     int etapa = Cliente;
@@ -778,7 +773,7 @@ ResultadoEnvioPedido Envio::executa()
                 break;
         } catch (const fb::ErroBanco& erro) {
             // The block did not run at all: its first step failed.
-            if (!conflito(erro) || tentativa == TentativasDoBloco)
+            if (!erro.conflito() || tentativa == TentativasDoBloco)
                 return para(Situacao::Falhou, {QStringLiteral("Verificação do Cliente não concluída"), Suporte});
         }
         if (!recomecaServidor())
