@@ -53,6 +53,24 @@ QString Atualizacao::observacao(TipoAtualizacao tipo)
                                              : QStringLiteral("Atualização do Preço");
 }
 
+EntradaAtualizacao EntradaAtualizacao::deGlobais(TipoAtualizacao tipo)
+{
+    const Globais& g = Globais::atual();
+    EntradaAtualizacao entrada;
+    entrada.tipo = tipo;
+    entrada.codCliente = g.CodCliente;
+    entrada.senhaUsuario = g.SenhaUsuario;
+    entrada.versao = g.Versao;
+    entrada.nomeComputador = g.NomeComputador;
+    entrada.representante = g.Representante;
+    entrada.empresaNome = g.EmpresaNome;
+    entrada.mascaraTransportadora = g.MascaraTransportadora;
+    entrada.diasAtrasoTitulo = g.DiasAtrasoTitulo;
+    entrada.codFat = g.CodFat;
+    entrada.msgVendasRep = g.MsgVendasRep;
+    return entrada;
+}
+
 ResultadoAtualizacao Atualizacao::Atualiza(const EntradaAtualizacao& entrada)
 {
     entrada_ = entrada;

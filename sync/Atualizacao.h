@@ -58,6 +58,9 @@ struct EntradaAtualizacao
     int diasAtrasoTitulo = 0;
     QString codFat;
     QString msgVendasRep;
+
+    // The signed-in shop and this program as the global state holds them.
+    static EntradaAtualizacao deGlobais(TipoAtualizacao tipo);
 };
 
 // What an update hands back; the screen copies it into Globais on the user-interface thread.

@@ -199,23 +199,11 @@ void TelaAtualizacao::Atualiza()
     if (QMovie* globo = anTerra->movie())
         globo->start();
 
-    const Globais& g = Globais::atual();
-    EntradaAtualizacao entrada;
-    entrada.tipo = tipo_;
-    entrada.codCliente = g.CodCliente;
-    entrada.senhaUsuario = g.SenhaUsuario;
-    entrada.versao = g.Versao;
-    entrada.nomeComputador = g.NomeComputador;
-    entrada.representante = g.Representante;
-    entrada.empresaNome = g.EmpresaNome;
-    entrada.mascaraTransportadora = g.MascaraTransportadora;
-    entrada.diasAtrasoTitulo = g.DiasAtrasoTitulo;
-    entrada.codFat = g.CodFat;
-    entrada.msgVendasRep = g.MsgVendasRep;
+    const EntradaAtualizacao entrada = EntradaAtualizacao::deGlobais(tipo_);
     // Unless another fetch was installed, the one of this installation's account and folders.
     AtualizaLancador lancador = lancadorDasAtualizacoes();
     if (!lancador)
-        lancador = LancadorDaInstalacao(InstalacaoLancador::de(g, Configuracoes()));
+        lancador = LancadorDaInstalacao(InstalacaoLancador::de(Globais::atual(), Configuracoes()));
     resultado_ = ExecutaAtualizacao(*this, entrada, c_, lancador);
     resultado_.aplicaEm(Globais::atual());
 

@@ -282,19 +282,7 @@ void entra(Compartilhados& c, MensagensImpressas& mensagens, const QString& comp
 
 void atualiza(Compartilhados& c, MensagensImpressas& mensagens, int pausaEm)
 {
-    const Globais& g = Globais::atual();
-    EntradaAtualizacao entrada;
-    entrada.tipo = TipoAtualizacao::Cadastro;
-    entrada.codCliente = g.CodCliente;
-    entrada.senhaUsuario = g.SenhaUsuario;
-    entrada.versao = g.Versao;
-    entrada.nomeComputador = g.NomeComputador;
-    entrada.representante = g.Representante;
-    entrada.empresaNome = g.EmpresaNome;
-    entrada.mascaraTransportadora = g.MascaraTransportadora;
-    entrada.diasAtrasoTitulo = g.DiasAtrasoTitulo;
-    entrada.codFat = g.CodFat;
-    entrada.msgVendasRep = g.MsgVendasRep;
+    const EntradaAtualizacao entrada = EntradaAtualizacao::deGlobais(TipoAtualizacao::Cadastro);
     ProgressoDoBalcao progresso(pausaEm);
     diz(QStringLiteral("inicio %1").arg(ms(instanteMs())));
     const bool concluida = Atualizacao(c, progresso, mensagens).Atualiza(entrada).concluida;
