@@ -1,13 +1,12 @@
 #include "catalogue/ConProdutos_f.h"
 
-#include "catalogue/IndiceCatalogo.h"
-
 #include "catalogue/ColunasProdutos.h"
 #include "catalogue/DetalheProduto.h"
 #include "catalogue/ExportaCatalogo.h"
 #include "catalogue/FaixaEstoque.h"
 #include "catalogue/FotoProduto.h"
 #include "catalogue/IndiceCatalogo.h"
+#include "catalogue/ListaProdutos.h"
 #include "catalogue/ParametrosCatalogo.h"
 #include "catalogue/PedidoEmDigitacao.h"
 #include "catalogue/PrecoLiquido.h"
@@ -40,6 +39,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -54,6 +54,17 @@ std::function<QString(QWidget*, const QString&)> TConProdutos::EscolheArquivoExp
     };
 
 namespace {
+
+// How many products a search found, once they are all known.
+QString TextoQuantidade(const ListaPesquisa& lista)
+{
+    if (lista.carregando())
+        return QStringLiteral("Carregando...");
+    const int produtos = lista.conjunto()->quantidade();
+    if (produtos <= 1)
+        return produtos == 0 ? QString() : QStringLiteral("1 produto");
+    return QStringLiteral("%1 produtos").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(produtos));
+}
 
 QCheckBox* marca(const QString& nome, const QString& texto, QWidget* pai)
 {
@@ -170,6 +181,9 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     // there for a click on its title.
     definicao.colunasDaLista = QStringLiteral("p.PRODUTO, p.DESCRICAO, g.DESCRICAO as DescricaoGrupo");
     definicao.chaveSql = QStringLiteral("p.PRODUTO");
+    definicao.leituraLista = [this](const ConsultaMontada& consulta) {
+        return consulta.linhas.last() == LinhaOrdemProdutos() ? leituraLista_ : std::nullopt;
+    };
     definicao.pageDownPesquisa = true;
     definicao.localizarSempre = true;
     definicao.criaModelo = [](ConjuntoDados* conjunto, QList<ColunaGrade> colunas, QObject* pai) {
@@ -214,6 +228,9 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
             mostraProduto(*lista_->conjunto(), 0);
     });
     AoSairDoCampo(edPercentualPreco, [this] { ListaPesquisa::executa([this] { gravaPercentual(); }); });
+    // How many products the search found, once they are all known.
+    connect(lista_, &ListaPesquisa::quantidadeMudou, this,
+            [this] { barraStatus()->defineTexto(2, TextoQuantidade(*lista_)); });
     connect(lista_, &ListaPesquisa::resultadoFechado, this, [this] {
         tmSimilares_->stop();
         cdGrid2_->fecha();
@@ -266,8 +283,15 @@ ConjuntoDados* TConProdutos::cdGrid1() const
 ConsultaMontada TConProdutos::consultaDosFiltros()
 {
     // Until the catalogue's index is current (it builds off this thread) the plain statement.
-    const auto indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
-    return indice ? MontaConsultaProdutos(filtroAtual(), *indice) : MontaConsultaProdutos(filtroAtual());
+    const FiltroProdutos filtro = filtroAtual();
+    leituraLista_.reset();
+    std::shared_ptr<const IndiceProdutos> indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
+    if (!indice)
+        return MontaConsultaProdutos(filtro);
+    std::optional<CandidatosPesquisa> candidatos = indice->candidatos(PesquisaDoCodigo(filtro.codigo));
+    ConsultaMontada consulta = MontaConsultaProdutos(filtro, candidatos, indice->produtos());
+    leituraLista_ = LeituraListaProdutos(filtro, std::move(indice), std::move(candidatos));
+    return consulta;
 }
 
 const ConsultaMontada& TConProdutos::consultaAtual() const

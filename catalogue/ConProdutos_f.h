@@ -5,10 +5,12 @@
 #include "ui/TelaBase.h"
 #include "catalogue/CalculoProdutos.h"
 #include "catalogue/ConsultaProdutos.h"
+#include "data/CargaConjunto.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class Compartilhados;
 class ConjuntoDados;
@@ -144,6 +146,9 @@ private:
     ConjuntoDados* cdGrid2_ = nullptr;
     QTimer* tmSimilares_ = nullptr;
     QString percentualGravado_;
+    // How the whole result of the last search is read while the grid keeps its first order;
+    // none without a current index.
+    std::optional<LeituraLista> leituraLista_;
 };
 
 // The product browser last created; empty once it is freed.

@@ -31,6 +31,7 @@ const QStringList LinhasSimilares = {
     QStringLiteral("ORDER BY DESCRICAO"),
 };
 
+constexpr int LinhaJuncao = 6;
 constexpr int LinhaWhere = 8;
 // The engine takes no more values in one IN list.
 constexpr size_t MaximoPorLista = 1500;
@@ -150,8 +151,13 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro)
 
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice, int limite)
 {
+    return MontaConsultaProdutos(filtro, indice.candidatos(PesquisaDoCodigo(filtro.codigo)), indice.produtos(), limite);
+}
+
+ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const std::optional<CandidatosPesquisa>& candidatos,
+                                      int produtosNoIndice, int limite)
+{
     ConsultaMontada consulta = MontaConsultaProdutos(filtro);
-    const std::optional<CandidatosPesquisa> candidatos = indice.candidatos(PesquisaDoCodigo(filtro.codigo));
     if (!candidatos)
         return consulta;
     Montagem m(consulta);
@@ -168,7 +174,7 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const Indice
             listas << QStringLiteral("p.PRODUTO IN (%1)").arg(lista.join(QStringLiteral(", ")));
         }
         m.acrescenta(QStringLiteral(" AND (%1)").arg(listas.join(QStringLiteral(" OR "))));
-    } else if (candidatos->faixaDescricao && chaves.size() * 2 < size_t(indice.produtos())) {
+    } else if (candidatos->faixaDescricao && chaves.size() * 2 < size_t(produtosNoIndice)) {
         // Too many to name: the grid's order starts at the first of them and ends at the last.
         // (Half the catalogue or more is read faster without the bounds.)
         m.acrescenta(QStringLiteral(" AND (p.DESCRICAO BETWEEN (SELECT d.DESCRICAO FROM PRODUTOS d WHERE d.PRODUTO = %1)"
@@ -177,6 +183,19 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const Indice
                               m.liga(QStringLiteral("UltimoCandidato"), candidatos->faixaDescricao->second)));
     }
     return consulta;
+}
+
+ConsultaMontada ListaSemOrdemProdutos(const ConsultaMontada& consulta)
+{
+    ConsultaMontada lista;
+    lista.parametros = consulta.parametros;
+    const QString& condicoes = consulta.linhas.at(LinhaWhere);
+    lista.linhas << QStringLiteral("SELECT p.PRODUTO, p.DESCRICAO") << LinhasBase.at(LinhaJuncao - 1);
+    // Each product has one group at most: without the join the rows are the same.
+    if (condicoes.contains(QLatin1String("g.DESCRICAO")))
+        lista.linhas << LinhasBase.at(LinhaJuncao) << LinhasBase.at(LinhaJuncao + 1);
+    lista.linhas << condicoes;
+    return lista;
 }
 
 QString LinhaOrdemProdutos()

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the filter panel of the product browser holds, as typed.
 struct FiltroProdutos
 {
@@ -39,6 +41,13 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro);
 // descriptions. A field that restricts nothing leaves the statement as it is.
 ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const IndiceProdutos& indice,
                                       int limite = LimiteCandidatosProdutos);
+// The same with the candidates already found in an index of `produtosNoIndice` products.
+ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const std::optional<CandidatosPesquisa>& candidatos,
+                                      int produtosNoIndice, int limite = LimiteCandidatosProdutos);
+
+// The key and description of every row of a statement built above, in no order; the group's
+// join only when a condition names the group.
+ConsultaMontada ListaSemOrdemProdutos(const ConsultaMontada& consulta);
 
 // The ORDER BY line every search starts with.
 QString LinhaOrdemProdutos();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 PesquisaCodigo PesquisaDoCodigo(const QString& codigo)
 {
@@ -115,6 +116,19 @@ void IndiceProdutos::conclui()
     codigos_.conclui();
     chaves_.shrink_to_fit();
     semDescricao_.shrink_to_fit();
+    posicoesPorChave_.resize(chaves_.size());
+    std::iota(posicoesPorChave_.begin(), posicoesPorChave_.end(), 0u);
+    std::sort(posicoesPorChave_.begin(), posicoesPorChave_.end(),
+              [this](uint32_t a, uint32_t b) { return chaves_[a] < chaves_[b]; });
+}
+
+std::optional<uint32_t> IndiceProdutos::posicao(int produto) const
+{
+    const auto achada = std::lower_bound(posicoesPorChave_.begin(), posicoesPorChave_.end(), produto,
+                                         [this](uint32_t p, int chave) { return chaves_[p] < chave; });
+    if (achada == posicoesPorChave_.end() || chaves_[*achada] != produto)
+        return std::nullopt;
+    return *achada;
 }
 
 std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodigo& pesquisa) const
@@ -123,8 +137,10 @@ std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodig
     // every product climbs one mark per piece it holds, and the matches hold them all.
     std::vector<uint8_t> marcas(chaves_.size(), 0);
     uint8_t exigidos = 0;
+    bool algumCuringa = false;
     for (const QString& palavra : pesquisa.palavras) {
         const bool curinga = palavra.contains(QLatin1Char('%')) || palavra.contains(QLatin1Char('_'));
+        algumCuringa = algumCuringa || curinga;
         // One word without wildcards: its code matches from the start only. With a wildcard
         // anywhere is wider, and the statement keeps only the real matches.
         const bool codigoDoInicio = !pesquisa.porPalavras && !curinga;
@@ -145,6 +161,7 @@ std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodig
     if (exigidos == 0)
         return std::nullopt;
     CandidatosPesquisa achados;
+    achados.exatos = !algumCuringa;
     bool algumSemDescricao = false;
     for (size_t i = 0; i < marcas.size(); ++i) {
         if (marcas[i] != exigidos)
@@ -160,5 +177,6 @@ std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodig
 
 size_t IndiceProdutos::tamanho() const
 {
-    return sizeof(int) * chaves_.capacity() + semDescricao_.capacity() / 8 + textos_.tamanho() + codigos_.tamanho();
+    return sizeof(int) * chaves_.capacity() + sizeof(uint32_t) * posicoesPorChave_.capacity()
+           + semDescricao_.capacity() / 8 + textos_.tamanho() + codigos_.tamanho();
 }

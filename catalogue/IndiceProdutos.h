@@ -27,6 +27,8 @@ struct CandidatosPesquisa
     // The keys of the first and the last of them in the grid's order (DESCRICAO), when none
     // has an empty description: every match lies between those two descriptions.
     std::optional<std::pair<int, int>> faixaDescricao;
+    // Exactly the products the code field matches (no word holds a LIKE wildcard), not a wider set.
+    bool exatos = false;
 };
 
 // The words of the catalogue's searched columns held in memory, to find the products a code
@@ -49,6 +51,8 @@ public:
     std::optional<CandidatosPesquisa> candidatos(const PesquisaCodigo& pesquisa) const;
 
     int produtos() const { return int(chaves_.size()); }
+    // The product's place in the grid's order (DESCRICAO); none for a key the index does not hold.
+    std::optional<uint32_t> posicao(int produto) const;
     // Memory held by the index, in bytes.
     size_t tamanho() const;
 
@@ -76,6 +80,7 @@ private:
     };
 
     std::vector<int> chaves_; // product key by position, the position following DESCRICAO
+    std::vector<uint32_t> posicoesPorChave_; // the positions in ascending order of their keys
     std::vector<bool> semDescricao_;
     Vocabulario textos_;
     Vocabulario codigos_;

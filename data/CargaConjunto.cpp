@@ -27,9 +27,9 @@ bool CargaConjunto::ocupada() const
     return linha_ != nullptr || espera_.has_value();
 }
 
-void CargaConjunto::carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido)
+void CargaConjunto::carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido, Acabamento acabamento)
 {
-    espera_ = Pedido{consulta, std::move(preparo), pedido};
+    espera_ = Pedido{consulta, std::move(preparo), pedido, std::move(acabamento)};
     // Started from the event loop, so the rows already loaded are painted before the load
     // takes a core.
     if (!linha_)
@@ -70,6 +70,8 @@ void CargaConjunto::inicia(Pedido pedido)
                 pedido.preparo(*conjunto);
             conjunto->carrega(comando, transacao);
             guarda.confirma();
+            if (pedido.acabamento)
+                pedido.acabamento(*conjunto);
             conjunto->moveToThread(destino);
             resultado->conjunto = std::move(conjunto);
         } catch (const fb::ErroBanco& erro) {

@@ -24,13 +24,15 @@ public:
     // Declares a dataset's computed columns and gives it its per-row computation; it runs on the
     // loading thread, so it may only read values it holds itself.
     using Preparo = std::function<void(ConjuntoDados&)>;
+    // Runs on the loading thread once the rows are read (to filter or order them in memory).
+    using Acabamento = std::function<void(ConjuntoDados&)>;
 
     explicit CargaConjunto(const fb::Conexao::Parametros& banco, QObject* parent = nullptr);
     // Waits for a running load and drops its rows.
     ~CargaConjunto() override;
 
     // `pedido` comes back with the answer, so the caller can tell a late one.
-    void carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido);
+    void carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido, Acabamento acabamento = {});
     // Forgets the waiting request, if any.
     void descarta();
     bool ocupada() const;
@@ -48,6 +50,7 @@ private:
         ConsultaMontada consulta;
         Preparo preparo;
         int numero = 0;
+        Acabamento acabamento;
     };
     struct Resultado
     {
@@ -66,4 +69,12 @@ private:
     int numeroAtivo_ = 0;
     std::shared_ptr<Resultado> resultado_;
     std::optional<Pedido> espera_;
+};
+
+// A list read by a statement of its own and then finished in memory (filtered, put in order)
+// on the loading thread, where the engine would take longer to do it.
+struct LeituraLista
+{
+    ConsultaMontada consulta;
+    CargaConjunto::Acabamento acabamento;
 };

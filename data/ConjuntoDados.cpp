@@ -290,6 +290,34 @@ void ConjuntoDados::pagina(ConjuntoDados& lista, const QString& colunaChave, Lei
     Q_EMIT estruturaMudou();
 }
 
+void ConjuntoDados::reordena(const std::vector<int>& linhas)
+{
+    Q_ASSERT_X(!paginado() && !temAlteracoes(), "ConjuntoDados::reordena", "lista com alterações");
+    Q_EMIT estruturaMudando();
+    std::vector<int> ids;
+    ids.reserve(linhas.size());
+    for (int linha : linhas)
+        ids.push_back(ordem_[size_t(linha)]);
+    if (ids.size() < situacoes_.size()) {
+        std::vector<ColunaDados> mantidas;
+        mantidas.reserve(colunas_.size());
+        for (const ColunaDados& coluna : colunas_) {
+            ColunaDados mantida(coluna.nome());
+            mantida.reserva(int(ids.size()));
+            for (int id : ids)
+                mantida.acrescenta(coluna.valor(id));
+            mantidas.push_back(std::move(mantida));
+        }
+        colunas_ = std::move(mantidas);
+        std::iota(ids.begin(), ids.end(), 0);
+        situacoes_.assign(ids.size(), Situacao::Carregada);
+    }
+    ordem_ = std::move(ids);
+    posicoes_.assign(situacoes_.size(), -1);
+    reconstroiPosicoes(0);
+    Q_EMIT estruturaMudou();
+}
+
 int ConjuntoDados::idDaLinha(int linha) const
 {
     const int id = ordem_[size_t(linha)];

@@ -86,6 +86,9 @@ public:
     // Takes `lista`'s rows, leaving it closed.
     void pagina(ConjuntoDados& lista, const QString& colunaChave, LeitorLinhas leitor);
     bool paginado() const { return lista_ != nullptr; }
+    // Keeps only the rows now at `linhas`, in that order; the others go, memory and all. For a
+    // list put in order in memory, without pending changes.
+    void reordena(const std::vector<int>& linhas);
     // Drops the rows and any pending change.
     void fecha();
     bool aberto() const { return aberto_; }

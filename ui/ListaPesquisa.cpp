@@ -69,8 +69,10 @@ ListaPesquisa::ListaPesquisa(TelaBase* tela, fb::Conexao& banco, QWidget* painel
         carga_ = new CargaConjunto(banco_.parametros(), this);
         connect(carga_, &CargaConjunto::carregada, this, &ListaPesquisa::restoCarregado);
         connect(carga_, &CargaConjunto::falhou, this, [this](int pedido, const QString& texto) {
-            if (pedido == pedido_)
-                mensagens().erro(texto);
+            if (pedido != pedido_)
+                return;
+            Q_EMIT quantidadeMudou();
+            mensagens().erro(texto);
         });
     }
     tela_->adicionaPrevia([this](QKeyEvent* evento, QWidget* foco) { return previa(evento, foco); });
@@ -173,6 +175,7 @@ void ListaPesquisa::fecha()
         carga_->descarta();
     conjunto_->fecha();
     atualizaPares();
+    Q_EMIT quantidadeMudou();
 }
 
 bool ListaPesquisa::ordenaPor(const QString& linhaOrdem)
@@ -211,10 +214,16 @@ void ListaPesquisa::carrega()
     const bool incompleta = emPartes && novo.quantidade() >= def_.linhasIniciais;
     preparo_ = preparo;
     instala([&] { conjunto_->substitui(novo); }, false);
-    if (incompleta && porChaves)
-        carga_->carrega(OrdenadaSemIndice(ComColunas(consulta_, def_.colunasDaLista)), {}, pedido_);
+    if (incompleta && porChaves) {
+        std::optional<LeituraLista> leitura = def_.leituraLista ? def_.leituraLista(consulta_) : std::nullopt;
+        if (leitura)
+            carga_->carrega(leitura->consulta, {}, pedido_, std::move(leitura->acabamento));
+        else
+            carga_->carrega(OrdenadaSemIndice(ComColunas(consulta_, def_.colunasDaLista)), {}, pedido_);
+    }
     else if (incompleta)
         carga_->carrega(consulta_, preparo, pedido_);
+    Q_EMIT quantidadeMudou();
 }
 
 void ListaPesquisa::restoCarregado(int pedido, ConjuntoDados* conjunto)
@@ -226,6 +235,7 @@ void ListaPesquisa::restoCarregado(int pedido, ConjuntoDados* conjunto)
         instala([&] { conjunto_->substitui(*resto); }, true);
     else
         instala([&] { conjunto_->pagina(*resto, def_.campoChave, leitorDeBlocos()); }, true);
+    Q_EMIT quantidadeMudou();
 }
 
 ConjuntoDados::LeitorLinhas ListaPesquisa::leitorDeBlocos() const

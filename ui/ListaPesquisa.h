@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class BuscaDigitada;
 class DelegadoGrade;
@@ -54,6 +55,9 @@ struct DefinicaoLista
     // the key as the statement names it.
     QString colunasDaLista;
     QString chaveSql;
+    // That list read faster for some statements (as last run, ORDER BY line included); none
+    // reads it through colunasDaLista with the statement's own order.
+    std::function<std::optional<LeituraLista>(const ConsultaMontada& consulta)> leituraLista;
     // Page Down outside the grid runs the search.
     bool pageDownPesquisa = false;
     // The search pair stays enabled while results are shown (a new search over them).
@@ -122,6 +126,8 @@ Q_SIGNALS:
     void pesquisou(bool achou);
     // A filter change closed the results (both-panels mode).
     void resultadoFechado();
+    // The rows shown changed in number, or the rest of them started or stopped loading.
+    void quantidadeMudou();
 
 private:
     void carrega();

@@ -1,9 +1,11 @@
 #include "catalogue/ConProdutos_f.h"
 
 #include "data/ConjuntoDados.h"
+#include "ui/BarraStatus.h"
 #include "ui/CabecalhoGrade.h"
 #include "ui/ParAtalho.h"
 #include "catalogue/ConPrincipaisMarcas_f.h"
+#include "catalogue/IndiceCatalogo.h"
 #include "catalogue/PedidoEmDigitacao.h"
 #include "catalogue/TelaCatalogoTeste.h"
 
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 
 namespace {
@@ -104,6 +107,61 @@ protected:
     {
         tela->DBGrid1->setFocus();
         tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(linha, 0));
+    }
+
+    // 1,200 products with unique descriptions in a shuffled order; stock, price and group with
+    // many ties; some rows out of line or not released, which the statement leaves out.
+    void insereCatalogoLongo()
+    {
+        banco.grupo(2, "FILTROS");
+        banco.grupo(3, "AMORTECEDORES");
+        banco.executa("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, PRECO, PROMOCAO, ESTOQUE, EMBALAGEM, UNIDADE,"
+                      "  STATUS, LIBERADO, PAGINA_CATALOGO, ESTCON, GRUPO)"
+                      " WITH RECURSIVE d AS (SELECT 0 AS x FROM RDB$DATABASE UNION ALL SELECT x + 1 FROM d WHERE x < 39)"
+                      " SELECT 1000 + n.i, 'LP' || LPAD(n.i, 5, '0'), 'PECA LONGA ' || LPAD(MOD(n.i * 7919, 1201), 5, '0'),"
+                      "  10 + MOD(n.i, 17), 0, MOD(n.i, 9) - 2, 1, 'PC', IIF(MOD(n.i, 50) = 0, 'F', 'A'),"
+                      "  IIF(MOD(n.i, 40) = 0, 'N', 'S'), '0', 'N', 1 + MOD(n.i, 3)"
+                      "  FROM (SELECT a.x * 40 + b.x AS i FROM d a CROSS JOIN d b) n WHERE n.i BETWEEN 1 AND 1200");
+    }
+
+    // The whole statement as it last ran, read at once apart from the screen.
+    void leCompleta(TConProdutos* tela, ConjuntoDados& destino)
+    {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Autocommit);
+        fb::Comando q(banco.conexao());
+        tela->consultaAtual().aplicaEm(q);
+        destino.carrega(q, t);
+    }
+
+    // The screen's whole list equals that statement: its length, its order of `campoOrdem` row by
+    // row and every row's values; more than `minimo` rows, so the list was held by its keys.
+    void confereListaInteira(TConProdutos* tela, const QString& campoOrdem, int minimo)
+    {
+        tela->aguardaListaCompleta();
+        const ConjuntoDados& lista = *tela->cdGrid1();
+        ConjuntoDados todas;
+        leCompleta(tela, todas);
+        ASSERT_GT(todas.quantidade(), minimo);
+        ASSERT_TRUE(lista.paginado());
+        ASSERT_EQ(lista.quantidade(), todas.quantidade()) << qPrintable(campoOrdem);
+        QHash<QString, int> linhaDoCodigo;
+        for (int i = 0; i < todas.quantidade(); ++i)
+            linhaDoCodigo.insert(todas.texto(i, "COD_PRODUTO"), i);
+        int foraDeOrdem = 0, diferentes = 0, semPreco = 0;
+        for (int i = lista.quantidade() - 1; i >= 0; --i) {
+            foraDeOrdem += lista.valor(i, campoOrdem) == todas.valor(i, campoOrdem) ? 0 : 1;
+            const int j = linhaDoCodigo.take(lista.texto(i, "COD_PRODUTO"));
+            for (const char* coluna : {"PRODUTO", "DESCRICAO", "PRECO", "ESTOQUE", "DESCRICAOGRUPO", "STATUS"})
+                diferentes += lista.valor(i, coluna) == todas.valor(j, coluna) ? 0 : 1;
+            const bool temPreco = lista.valor(i, "PRECO").toDouble() > 0;
+            semPreco += temPreco && !(lista.valor(i, "PrecoLiquidoGrid").toDouble() > 0) ? 1 : 0;
+        }
+        EXPECT_EQ(foraDeOrdem, 0) << qPrintable(campoOrdem);
+        EXPECT_EQ(diferentes, 0) << qPrintable(campoOrdem);
+        EXPECT_EQ(semPreco, 0) << "every row priced as it was read";
+        EXPECT_TRUE(linhaDoCodigo.isEmpty()) << "each product once";
+        EXPECT_EQ(tela->barraStatus()->texto(2),
+                  QLocale(QLocale::Portuguese, QLocale::Brazil).toString(todas.quantidade()) + " produtos");
     }
 
     static QColor corDoTexto(QLabel* rotulo) { return rotulo->palette().color(QPalette::WindowText); }
@@ -491,66 +549,29 @@ TEST_F(ConProdutosTeste, LargeResultCompletesBehindTheFirstRows)
         << "the product at hand stays current";
     EXPECT_EQ(QApplication::focusWidget(), tela->DBGrid1);
     EXPECT_EQ(tela->cdGrid1()->texto(249, "COD_PRODUTO"), "LT0250");
+    EXPECT_EQ(tela->barraStatus()->texto(2), "250 produtos");
 
+    tela->meCodigo->setText("LOTE 0250");
+    tela->lbCtrlLClick();
+    EXPECT_EQ(tela->barraStatus()->texto(2), "1 produto");
     tela->meCodigo->setText("LOTE 02");
     tela->lbCtrlLClick();
     tela->meCodigo->setText("LOTE");
     tela->aguardaListaCompleta();
     EXPECT_EQ(tela->cdGrid1()->quantidade(), 0) << "a list closed by a filter change stays closed";
+    EXPECT_EQ(tela->barraStatus()->texto(2), "");
 }
 
 TEST_F(ConProdutosTeste, LongResultHeldByItsKeysMatchesTheWholeStatementInEveryOrder)
 {
-    banco.grupo(2, "FILTROS");
-    banco.grupo(3, "AMORTECEDORES");
-    // Unique descriptions in a shuffled order; stock, price and group with many ties; some rows
-    // out of line or not released, which the statement leaves out.
-    banco.executa("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, PRECO, PROMOCAO, ESTOQUE, EMBALAGEM, UNIDADE,"
-                  "  STATUS, LIBERADO, PAGINA_CATALOGO, ESTCON, GRUPO)"
-                  " WITH RECURSIVE d AS (SELECT 0 AS x FROM RDB$DATABASE UNION ALL SELECT x + 1 FROM d WHERE x < 39)"
-                  " SELECT 1000 + n.i, 'LP' || LPAD(n.i, 5, '0'), 'PECA LONGA ' || LPAD(MOD(n.i * 7919, 1201), 5, '0'),"
-                  "  10 + MOD(n.i, 17), 0, MOD(n.i, 9) - 2, 1, 'PC', IIF(MOD(n.i, 50) = 0, 'F', 'A'),"
-                  "  IIF(MOD(n.i, 40) = 0, 'N', 'S'), '0', 'N', 1 + MOD(n.i, 3)"
-                  "  FROM (SELECT a.x * 40 + b.x AS i FROM d a CROSS JOIN d b) n WHERE n.i BETWEEN 1 AND 1200");
+    insereCatalogoLongo();
     TConProdutos* tela = pesquisa("LONGA");
     ASSERT_EQ(tela->cdGrid1()->quantidade(), TConProdutos::LinhasIniciais);
-
-    // The whole statement as it last ran, read at once apart from the screen.
-    auto completo = [&](ConjuntoDados& destino) {
-        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Autocommit);
-        fb::Comando q(banco.conexao());
-        tela->consultaAtual().aplicaEm(q);
-        destino.carrega(q, t);
-    };
-    auto confere = [&](const QString& campoOrdem) {
-        tela->aguardaListaCompleta();
-        const ConjuntoDados& lista = *tela->cdGrid1();
-        ConjuntoDados todas;
-        completo(todas);
-        ASSERT_GT(todas.quantidade(), 1100);
-        ASSERT_TRUE(lista.paginado());
-        ASSERT_EQ(lista.quantidade(), todas.quantidade()) << qPrintable(campoOrdem);
-        QHash<QString, int> linhaDoCodigo;
-        for (int i = 0; i < todas.quantidade(); ++i)
-            linhaDoCodigo.insert(todas.texto(i, "COD_PRODUTO"), i);
-        int foraDeOrdem = 0, diferentes = 0, semPreco = 0;
-        for (int i = lista.quantidade() - 1; i >= 0; --i) {
-            foraDeOrdem += lista.valor(i, campoOrdem) == todas.valor(i, campoOrdem) ? 0 : 1;
-            const int j = linhaDoCodigo.take(lista.texto(i, "COD_PRODUTO"));
-            for (const char* coluna : {"PRODUTO", "DESCRICAO", "PRECO", "ESTOQUE", "DESCRICAOGRUPO", "STATUS"})
-                diferentes += lista.valor(i, coluna) == todas.valor(j, coluna) ? 0 : 1;
-            semPreco += lista.valor(i, "PrecoLiquidoGrid").toDouble() > 0 ? 0 : 1;
-        }
-        EXPECT_EQ(foraDeOrdem, 0) << qPrintable(campoOrdem);
-        EXPECT_EQ(diferentes, 0) << qPrintable(campoOrdem);
-        EXPECT_EQ(semPreco, 0) << "every row priced as it was read";
-        EXPECT_TRUE(linhaDoCodigo.isEmpty()) << "each product once";
-    };
 
     // A row far down first: read as the grid reaches it.
     tela->aguardaListaCompleta();
     ConjuntoDados todas;
-    completo(todas);
+    leCompleta(tela, todas);
     const int ultima = todas.quantidade() - 1;
     tela->DBGrid1->scrollToBottom();
     EXPECT_EQ(celula(tela->DBGrid1, ultima, "Código"), todas.texto(ultima, "COD_PRODUTO"));
@@ -565,7 +586,7 @@ TEST_F(ConProdutosTeste, LongResultHeldByItsKeysMatchesTheWholeStatementInEveryO
     ASSERT_GT(achada, 1000);
     EXPECT_EQ(tela->DBGrid1->currentIndex().row(), achada);
 
-    confere("DESCRICAO");
+    confereListaInteira(tela, "DESCRICAO", 1100);
     QHeaderView* cabecalho = tela->DBGrid1->horizontalHeader();
     const struct { const char* titulo; const char* campo; } ordens[] = {
         {"Estoque", "ESTOQUE"}, {"Estoque", "ESTOQUE"}, {"Código", "COD_PRODUTO"}, {"Grupo", "DESCRICAOGRUPO"},
@@ -576,7 +597,47 @@ TEST_F(ConProdutosTeste, LongResultHeldByItsKeysMatchesTheWholeStatementInEveryO
         tela->DBGrid1->scrollTo(tela->DBGrid1->model()->index(0, coluna));
         QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
                           QPoint(cabecalho->sectionViewportPosition(coluna) + 5, cabecalho->height() / 2));
-        confere(ordem.campo);
+        confereListaInteira(tela, ordem.campo, 1100);
+    }
+}
+
+TEST_F(ConProdutosTeste, LongResultPutInOrderByTheIndexMatchesTheWholeStatementForEverySearch)
+{
+    insereCatalogoLongo();
+    // Ties in the grid's order and products without a description or group.
+    banco.executa("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, DESCRICAO, PRECO, ESTOQUE, EMBALAGEM, UNIDADE, STATUS,"
+                  "  LIBERADO, APLICACAO, GRUPO)"
+                  " SELECT 3000 + PRODUTO, 'LQ' || SUBSTRING(COD_PRODUTO FROM 3), IIF(MOD(PRODUTO, 11) = 0, NULL, DESCRICAO),"
+                  "  PRECO, ESTOQUE, 1, 'PC', STATUS, LIBERADO, 'GOL LONGA', IIF(MOD(PRODUTO, 3) = 0, NULL, GRUPO)"
+                  "  FROM PRODUTOS WHERE PRODUTO BETWEEN 1001 AND 1300");
+    TConProdutos* tela = abre();
+    // The first search starts the index; the next ones find it current.
+    tela->lbCtrlLClick();
+    IndiceCatalogo::doProcesso().aguarda();
+    {
+        fb::Transacao t(banco.conexao(), fb::Transacao::Modo::Autocommit);
+        ASSERT_TRUE(IndiceCatalogo::doProcesso().atual(banco.conexao(), t));
+    }
+
+    const struct { const char* codigo; const char* grupo; bool disponivel; bool foraLinha; } casos[] = {
+        {"LONGA", "", false, true},        // one word the index answers exactly
+        {"PECA LONGA", "", true, true},    // several words and a mark
+        {"LONGA  GOL", "", false, false},  // a double space, out of line included
+        {"LON_A", "", false, true},        // a wildcard: the statement's own LIKE
+        {"%NGA 00%", "", false, true},
+        {"LP0", "", false, true},          // a code from its start
+        {"", "FILTROS", false, true},      // the group's condition needs the join
+        {"", "", true, false},             // marks only
+        {"", "", false, true},             // the whole catalogue
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        tela->meCodigo->setText(caso.codigo);
+        tela->cbGrupo->setCurrentText(caso.grupo);
+        tela->chbDisponivel->setChecked(caso.disponivel);
+        tela->chbIgnorarForaLinha->setChecked(caso.foraLinha);
+        tela->lbCtrlLClick();
+        confereListaInteira(tela, "DESCRICAO", TConProdutos::LinhasIniciais);
     }
 }
 

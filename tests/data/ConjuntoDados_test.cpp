@@ -163,6 +163,28 @@ TEST_F(ConjuntoDadosNoBanco, SumsSortsAndLocates)
     EXPECT_EQ(dados.localiza("INEXISTENTE", "A"), -1);
 }
 
+TEST_F(ConjuntoDadosNoBanco, ReorderingKeepsTheChosenRowsInTheirNewOrderWithEveryValue)
+{
+    dados.adicionaCalculado("Rotulo");
+    dados.defineCalculo([](ConjuntoDados::Linha& l) { l.define("Rotulo", l.texto("UF") + "-" + l.texto("CLIENTE")); });
+    carrega();
+    dados.ordena("RAZAO"); // positions now differ from the loading order
+
+    dados.reordena({4, 0, 2});
+    EXPECT_EQ(coluna("RAZAO"), (QStringList{"SANTOS AUTO", "ALFA MOTORES", "sanches freios"}));
+    EXPECT_EQ(coluna("Rotulo"), (QStringList{"SP-1", "SC-4", "SP-3"}));
+    EXPECT_EQ(coluna("V_ULTIMA_COMPRA"), (QStringList{"100.5", "7", "20.25"}));
+    EXPECT_EQ(dados.valor(1, "ULTIMA_COMPRA").toDateTime(), QDateTime(QDate(2024, 1, 4), QTime(10, 30, 15)));
+    EXPECT_EQ(dados.localiza("RAZAO", "ALFA"), 1);
+    EXPECT_EQ(dados.linhaDoMarcador(dados.marcador(2)), 2);
+
+    dados.reordena({2, 1, 0});
+    EXPECT_EQ(coluna("CLIENTE"), (QStringList{"3", "4", "1"})) << "every row kept: only the order changes";
+    dados.reordena({});
+    EXPECT_TRUE(dados.vazio());
+    EXPECT_TRUE(dados.aberto());
+}
+
 TEST_F(ConjuntoDadosNoBanco, BookmarksSurviveSortingInsertionAndDeletion)
 {
     carrega();
