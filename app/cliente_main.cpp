@@ -47,6 +47,9 @@ int main(int argc, char** argv)
         TTelaInicial tela(compartilhados);
         if (tela.FormCreate(configuracoes, pasta)) {
             tela.show();
+            // Built off the screen's thread from now, the product search's index is ready by the
+            // time a clerk first searches instead of only after that search.
+            IndiceCatalogo::doProcesso().prepara(compartilhados.dbCorvanta.parametros());
             resultado = app.exec();
         }
         tela.close();
