@@ -36,11 +36,13 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -154,6 +156,13 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     setWindowTitle(QStringLiteral("Produtos"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(1180, 820);
+    // A shop's screen is often lower than that (1366 x 768): the window then opens as tall as
+    // the screen leaves room for beside its title bar, so the status bar stays in sight.
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        constexpr int BarraDeTitulo = 40;
+        const QRect area = tela->availableGeometry();
+        resize(qMin(width(), area.width()), qMin(height(), area.height() - BarraDeTitulo));
+    }
 
     cdGrid2_ = new ConjuntoDados(this);
     tmSimilares_ = new QTimer(this);
