@@ -191,7 +191,7 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     definicao.colunasDaLista = QStringLiteral("p.PRODUTO, p.DESCRICAO, g.DESCRICAO as DescricaoGrupo");
     definicao.chaveSql = QStringLiteral("p.PRODUTO");
     definicao.leituraLista = [this](const ConsultaMontada& consulta) {
-        return consulta.linhas.last() == LinhaOrdemProdutos() ? leituraLista_ : std::nullopt;
+        return consulta.linhas.last() == LinhaOrdemProdutos() ? leituraLista_ : nullptr;
     };
     definicao.pageDownPesquisa = true;
     definicao.localizarSempre = true;
@@ -293,7 +293,7 @@ ConsultaMontada TConProdutos::consultaDosFiltros()
 {
     // Until the catalogue's index is current (it builds off this thread) the plain statement.
     const FiltroProdutos filtro = filtroAtual();
-    leituraLista_.reset();
+    leituraLista_ = nullptr;
     std::shared_ptr<const IndiceProdutos> indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
     if (!indice)
         return MontaConsultaProdutos(filtro);

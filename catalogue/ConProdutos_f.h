@@ -10,7 +10,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 
 class Compartilhados;
 class ConjuntoDados;
@@ -148,7 +147,7 @@ private:
     QString percentualGravado_;
     // How the whole result of the last search is read while the grid keeps its first order;
     // none without a current index.
-    std::optional<LeituraLista> leituraLista_;
+    CargaConjunto::Leitura leituraLista_;
 };
 
 // The product browser last created; empty once it is freed.

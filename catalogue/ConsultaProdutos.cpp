@@ -198,6 +198,16 @@ ConsultaMontada ListaSemOrdemProdutos(const ConsultaMontada& consulta)
     return lista;
 }
 
+bool SoCodigoEForaDeLinha(const FiltroProdutos& filtro)
+{
+    FiltroProdutos resto = filtro;
+    resto.codigo.clear();
+    resto.ignorarForaLinha = false;
+    FiltroProdutos nenhum;
+    nenhum.ignorarForaLinha = false;
+    return MontaConsultaProdutos(resto).linhas == MontaConsultaProdutos(nenhum).linhas;
+}
+
 QString LinhaOrdemProdutos()
 {
     return QStringLiteral(" ORDER BY p.DESCRICAO");

@@ -49,6 +49,9 @@ ConsultaMontada MontaConsultaProdutos(const FiltroProdutos& filtro, const std::o
 // join only when a condition names the group.
 ConsultaMontada ListaSemOrdemProdutos(const ConsultaMontada& consulta);
 
+// Whether the filter adds no condition but the code field's and the out-of-line mark's.
+bool SoCodigoEForaDeLinha(const FiltroProdutos& filtro);
+
 // The ORDER BY line every search starts with.
 QString LinhaOrdemProdutos();
 

@@ -19,15 +19,24 @@ std::unique_ptr<IndiceProdutos> LeIndiceProdutos(fb::Conexao& conexao, const std
     fb::Transacao t(conexao);
     fb::TransacaoGuarda guarda(t);
     // In the grid's order, so that the index knows where in it each product lies.
-    fb::Comando q(conexao, QStringLiteral("SELECT PRODUTO, COD_PRODUTO, DESCRICAO, DESCRICAO2, INFOCOMPLEMENTAR, APLICACAO"
+    fb::Comando q(conexao, QStringLiteral("SELECT PRODUTO, COD_PRODUTO, DESCRICAO, DESCRICAO2, INFOCOMPLEMENTAR, APLICACAO,"
+                                          "       LIBERADO, STATUS"
                                           "  FROM PRODUTOS ORDER BY DESCRICAO"));
-    std::vector<QByteArray> textos(4);
+    IndiceProdutos::Produto produto;
+    produto.textos.resize(4);
     for (q.abre(t); !q.fim(); q.proximo()) {
         if (cancelado)
             return nullptr;
+        produto.chave = q.campo(0).inteiro();
+        produto.codigo = q.campo(1).texto().toUtf8();
+        produto.semCodigo = q.campo(1).nulo();
         for (int i = 0; i < 4; ++i)
-            textos[size_t(i)] = q.campo(2 + i).texto().toUtf8();
-        indice->adiciona(q.campo(0).inteiro(), q.campo(1).texto().toUtf8(), textos, q.campo(2).nulo());
+            produto.textos[size_t(i)] = q.campo(2 + i).texto().toUtf8();
+        produto.semDescricao = q.campo(2).nulo();
+        // As the statement compares them: a null is neither 'S' nor different from 'F'.
+        produto.liberado = !q.campo(6).nulo() && q.campo(6).texto() == QLatin1String("S");
+        produto.emLinha = !q.campo(7).nulo() && q.campo(7).texto() != QLatin1String("F");
+        indice->adiciona(produto);
     }
     q.fecha();
     indice->conclui();

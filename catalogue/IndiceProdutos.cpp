@@ -89,15 +89,19 @@ size_t IndiceProdutos::Vocabulario::tamanho() const
     return textos_.capacity() + sizeof(uint32_t) * (inicios_.capacity() + inicioProdutos_.capacity() + produtos_.capacity());
 }
 
-void IndiceProdutos::adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos,
-                              bool semDescricao)
+void IndiceProdutos::adiciona(const Produto& produto)
 {
     const uint32_t posicao = uint32_t(chaves_.size());
-    chaves_.push_back(produto);
-    semDescricao_.push_back(semDescricao);
+    chaves_.push_back(produto.chave);
+    semDescricao_.push_back(produto.semDescricao);
+    if (!produto.textos.empty())
+        descricoes_.append(produto.textos.front().constData(), size_t(produto.textos.front().size()));
+    inicioDescricoes_.push_back(uint32_t(descricoes_.size()));
+    situacoes_.push_back(uint8_t((produto.liberado && !produto.semCodigo ? Listavel : 0) | (produto.emLinha ? EmLinha : 0)));
+    const QByteArray& codigo = produto.codigo;
     if (!codigo.isEmpty())
         codigos_.adiciona(std::string_view(codigo.constData(), size_t(codigo.size())), posicao);
-    for (const QByteArray& texto : textos) {
+    for (const QByteArray& texto : produto.textos) {
         const char* p = texto.constData();
         const char* fim = p + texto.size();
         while (p < fim) {
@@ -116,10 +120,35 @@ void IndiceProdutos::conclui()
     codigos_.conclui();
     chaves_.shrink_to_fit();
     semDescricao_.shrink_to_fit();
+    descricoes_.shrink_to_fit();
+    inicioDescricoes_.shrink_to_fit();
+    situacoes_.shrink_to_fit();
     posicoesPorChave_.resize(chaves_.size());
     std::iota(posicoesPorChave_.begin(), posicoesPorChave_.end(), 0u);
     std::sort(posicoesPorChave_.begin(), posicoesPorChave_.end(),
               [this](uint32_t a, uint32_t b) { return chaves_[a] < chaves_[b]; });
+}
+
+std::optional<std::string_view> IndiceProdutos::descricao(uint32_t posicao) const
+{
+    if (semDescricao_[posicao])
+        return std::nullopt;
+    return std::string_view(descricoes_).substr(inicioDescricoes_[posicao],
+                                                inicioDescricoes_[posicao + 1] - inicioDescricoes_[posicao]);
+}
+
+std::vector<uint32_t> IndiceProdutos::lista(const std::vector<int>* candidatos, bool soEmLinha) const
+{
+    const uint8_t exigida = uint8_t(Listavel | (soEmLinha ? EmLinha : 0));
+    std::vector<uint32_t> posicoes;
+    for (uint32_t p = 0; p < uint32_t(chaves_.size()); ++p) {
+        if ((situacoes_[p] & exigida) != exigida)
+            continue;
+        if (candidatos && !std::binary_search(candidatos->begin(), candidatos->end(), chaves_[p]))
+            continue;
+        posicoes.push_back(p);
+    }
+    return posicoes;
 }
 
 std::optional<uint32_t> IndiceProdutos::posicao(int produto) const
@@ -177,6 +206,7 @@ std::optional<CandidatosPesquisa> IndiceProdutos::candidatos(const PesquisaCodig
 
 size_t IndiceProdutos::tamanho() const
 {
-    return sizeof(int) * chaves_.capacity() + sizeof(uint32_t) * posicoesPorChave_.capacity()
-           + semDescricao_.capacity() / 8 + textos_.tamanho() + codigos_.tamanho();
+    return sizeof(int) * chaves_.capacity() + sizeof(uint32_t) * (posicoesPorChave_.capacity() + inicioDescricoes_.capacity())
+           + semDescricao_.capacity() / 8 + descricoes_.capacity() + situacoes_.capacity() + textos_.tamanho()
+           + codigos_.tamanho();
 }

@@ -38,10 +38,20 @@ struct CandidatosPesquisa
 class IndiceProdutos
 {
 public:
-    // One product: its key, code and the texts searched anywhere (DESCRICAO, DESCRICAO2,
-    // INFOCOMPLEMENTAR, APLICACAO), in UTF-8 as the database compares them. Products come in
-    // the database's order of DESCRICAO; `semDescricao` when it is null.
-    void adiciona(int produto, const QByteArray& codigo, const std::vector<QByteArray>& textos, bool semDescricao);
+    // One product as the index reads it; texts in UTF-8 as the database compares them.
+    struct Produto
+    {
+        int chave = 0;
+        QByteArray codigo;
+        bool semCodigo = false;
+        // Searched anywhere: DESCRICAO, DESCRICAO2, INFOCOMPLEMENTAR, APLICACAO.
+        std::vector<QByteArray> textos;
+        bool semDescricao = false;
+        bool liberado = false; // LIBERADO = 'S'
+        bool emLinha = false;  // STATUS <> 'F', which a null status is not
+    };
+    // Products come in the database's order of DESCRICAO.
+    void adiciona(const Produto& produto);
     // Ready for searching; nothing is added afterwards.
     void conclui();
 
@@ -53,10 +63,20 @@ public:
     int produtos() const { return int(chaves_.size()); }
     // The product's place in the grid's order (DESCRICAO); none for a key the index does not hold.
     std::optional<uint32_t> posicao(int produto) const;
+    int chave(uint32_t posicao) const { return chaves_[posicao]; }
+    // The description of the product at a place, in UTF-8; none when it is null.
+    std::optional<std::string_view> descricao(uint32_t posicao) const;
+    // The places, in order, of the products the browser's statement keeps when its filter holds
+    // only the code field and the out-of-line mark: with a code, one of `candidatos` (the
+    // exact ones, keys ascending); released, with a code, and in line when `soEmLinha`.
+    std::vector<uint32_t> lista(const std::vector<int>* candidatos, bool soEmLinha) const;
     // Memory held by the index, in bytes.
     size_t tamanho() const;
 
 private:
+    // What the statement's fixed conditions need of a product.
+    enum Situacao : uint8_t { Listavel = 1, EmLinha = 2 }; // released with a code; in line
+
     // Distinct pieces of text, each with the positions of the products it came from.
     class Vocabulario
     {
@@ -82,6 +102,9 @@ private:
     std::vector<int> chaves_; // product key by position, the position following DESCRICAO
     std::vector<uint32_t> posicoesPorChave_; // the positions in ascending order of their keys
     std::vector<bool> semDescricao_;
+    std::string descricoes_;                    // one after the other, by place
+    std::vector<uint32_t> inicioDescricoes_{0}; // where each starts in descricoes_, then the end
+    std::vector<uint8_t> situacoes_;            // per place: Listavel, EmLinha
     Vocabulario textos_;
     Vocabulario codigos_;
 };

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The end of a trigger on PRODUTOS that counts its transaction, once, among the changes of the
+// catalogue the product search's index holds.
+const QStringList ContaVersaoCatalogo = {
+    "  VERSAO = RDB$GET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO');",
+    "  IF (VERSAO IS NULL OR NOT EXISTS(SELECT 1 FROM CATALOGO_VERSOES WHERE VERSAO = :VERSAO)) THEN",
+    "  BEGIN",
+    "    VERSAO = NEXT VALUE FOR GEN_CATALOGO_VERSOES;",
+    "    INSERT INTO CATALOGO_VERSOES (VERSAO) VALUES (:VERSAO);",
+    "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO', :VERSAO);",
+    "  END",
+    "END",
+};
+
 void tenta(fb::Comando& q, fb::Transacao& t, const QStringList& linhas)
 {
     try {
@@ -62,27 +75,30 @@ void AplicaAtualizacoes(fb::Comando& q)
     tenta(q, t, {"CREATE TABLE CATALOGO_VERSOES (", "    VERSAO  BIGINT NOT NULL,",
                  "    CONSTRAINT PK_CATALOGO_VERSOES PRIMARY KEY (VERSAO))"});
     tenta(q, t, {"CREATE GENERATOR GEN_CATALOGO_VERSOES"});
-    tenta(q, t, {"CREATE TRIGGER PRODUTOS_VERSAO_CATALOGO FOR PRODUTOS",
-                 "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10",
-                 "AS",
-                 "DECLARE VARIABLE VERSAO BIGINT;",
-                 "BEGIN",
-                 "  IF (UPDATING) THEN",
-                 "    IF (NEW.PRODUTO IS NOT DISTINCT FROM OLD.PRODUTO",
-                 "        AND NEW.COD_PRODUTO IS NOT DISTINCT FROM OLD.COD_PRODUTO",
-                 "        AND NEW.DESCRICAO IS NOT DISTINCT FROM OLD.DESCRICAO",
-                 "        AND NEW.DESCRICAO2 IS NOT DISTINCT FROM OLD.DESCRICAO2",
-                 "        AND NEW.APLICACAO IS NOT DISTINCT FROM OLD.APLICACAO",
-                 "        AND NEW.INFOCOMPLEMENTAR IS NOT DISTINCT FROM OLD.INFOCOMPLEMENTAR) THEN",
-                 "      EXIT;",
-                 "  VERSAO = RDB$GET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO');",
-                 "  IF (VERSAO IS NULL OR NOT EXISTS(SELECT 1 FROM CATALOGO_VERSOES WHERE VERSAO = :VERSAO)) THEN",
-                 "  BEGIN",
-                 "    VERSAO = NEXT VALUE FOR GEN_CATALOGO_VERSOES;",
-                 "    INSERT INTO CATALOGO_VERSOES (VERSAO) VALUES (:VERSAO);",
-                 "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CATALOGO_VERSAO', :VERSAO);",
-                 "  END",
-                 "END"});
+    tenta(q, t, QStringList{"CREATE TRIGGER PRODUTOS_VERSAO_CATALOGO FOR PRODUTOS",
+                            "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10",
+                            "AS",
+                            "DECLARE VARIABLE VERSAO BIGINT;",
+                            "BEGIN",
+                            "  IF (UPDATING) THEN",
+                            "    IF (NEW.PRODUTO IS NOT DISTINCT FROM OLD.PRODUTO",
+                            "        AND NEW.COD_PRODUTO IS NOT DISTINCT FROM OLD.COD_PRODUTO",
+                            "        AND NEW.DESCRICAO IS NOT DISTINCT FROM OLD.DESCRICAO",
+                            "        AND NEW.DESCRICAO2 IS NOT DISTINCT FROM OLD.DESCRICAO2",
+                            "        AND NEW.APLICACAO IS NOT DISTINCT FROM OLD.APLICACAO",
+                            "        AND NEW.INFOCOMPLEMENTAR IS NOT DISTINCT FROM OLD.INFOCOMPLEMENTAR) THEN",
+                            "      EXIT;"}
+                    + ContaVersaoCatalogo);
+    // The index also answers whether a product is released and in line.
+    tenta(q, t, QStringList{"CREATE TRIGGER PRODUTOS_VERSAO_SITUACAO FOR PRODUTOS",
+                            "ACTIVE AFTER UPDATE POSITION 11",
+                            "AS",
+                            "DECLARE VARIABLE VERSAO BIGINT;",
+                            "BEGIN",
+                            "  IF (NEW.STATUS IS NOT DISTINCT FROM OLD.STATUS",
+                            "      AND NEW.LIBERADO IS NOT DISTINCT FROM OLD.LIBERADO) THEN",
+                            "    EXIT;"}
+                    + ContaVersaoCatalogo);
     // Downloads into a database the shop's counters share: one at a time, and their crash marker.
     tenta(q, t, {"CREATE TABLE ATUALIZACAO_EM_CURSO (", "    ID  SMALLINT NOT NULL,",
                  "    CONSTRAINT PK_ATUALIZACAO_EM_CURSO PRIMARY KEY (ID))"});

@@ -27,9 +27,22 @@ bool CargaConjunto::ocupada() const
     return linha_ != nullptr || espera_.has_value();
 }
 
-void CargaConjunto::carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido, Acabamento acabamento)
+void CargaConjunto::carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido)
 {
-    espera_ = Pedido{consulta, std::move(preparo), pedido, std::move(acabamento)};
+    carrega(
+        [consulta, preparo = std::move(preparo)](fb::Conexao& conexao, fb::Transacao& transacao, ConjuntoDados& destino) {
+            fb::Comando comando(conexao);
+            consulta.aplicaEm(comando);
+            if (preparo)
+                preparo(destino);
+            destino.carrega(comando, transacao);
+        },
+        pedido);
+}
+
+void CargaConjunto::carrega(Leitura leitura, int pedido)
+{
+    espera_ = Pedido{std::move(leitura), pedido};
     // Started from the event loop, so the rows already loaded are painted before the load
     // takes a core.
     if (!linha_)
@@ -63,15 +76,9 @@ void CargaConjunto::inicia(Pedido pedido)
         try {
             fb::Transacao transacao(conexao);
             fb::TransacaoGuarda guarda(transacao);
-            fb::Comando comando(conexao);
-            pedido.consulta.aplicaEm(comando);
             auto conjunto = std::make_unique<ConjuntoDados>();
-            if (pedido.preparo)
-                pedido.preparo(*conjunto);
-            conjunto->carrega(comando, transacao);
+            pedido.leitura(conexao, transacao, *conjunto);
             guarda.confirma();
-            if (pedido.acabamento)
-                pedido.acabamento(*conjunto);
             conjunto->moveToThread(destino);
             resultado->conjunto = std::move(conjunto);
         } catch (const fb::ErroBanco& erro) {

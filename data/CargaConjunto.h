@@ -24,15 +24,17 @@ public:
     // Declares a dataset's computed columns and gives it its per-row computation; it runs on the
     // loading thread, so it may only read values it holds itself.
     using Preparo = std::function<void(ConjuntoDados&)>;
-    // Runs on the loading thread once the rows are read (to filter or order them in memory).
-    using Acabamento = std::function<void(ConjuntoDados&)>;
+    // A read of its own: fills the dataset on the loading thread, with that thread's connection
+    // and inside the transaction given (a list put together in memory rather than read row by row).
+    using Leitura = std::function<void(fb::Conexao& conexao, fb::Transacao& transacao, ConjuntoDados& destino)>;
 
     explicit CargaConjunto(const fb::Conexao::Parametros& banco, QObject* parent = nullptr);
     // Waits for a running load and drops its rows.
     ~CargaConjunto() override;
 
     // `pedido` comes back with the answer, so the caller can tell a late one.
-    void carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido, Acabamento acabamento = {});
+    void carrega(const ConsultaMontada& consulta, Preparo preparo, int pedido);
+    void carrega(Leitura leitura, int pedido);
     // Forgets the waiting request, if any.
     void descarta();
     bool ocupada() const;
@@ -47,10 +49,8 @@ Q_SIGNALS:
 private:
     struct Pedido
     {
-        ConsultaMontada consulta;
-        Preparo preparo;
+        Leitura leitura;
         int numero = 0;
-        Acabamento acabamento;
     };
     struct Resultado
     {
@@ -71,10 +71,3 @@ private:
     std::optional<Pedido> espera_;
 };
 
-// A list read by a statement of its own and then finished in memory (filtered, put in order)
-// on the loading thread, where the engine would take longer to do it.
-struct LeituraLista
-{
-    ConsultaMontada consulta;
-    CargaConjunto::Acabamento acabamento;
-};

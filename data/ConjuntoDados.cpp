@@ -318,6 +318,27 @@ void ConjuntoDados::reordena(const std::vector<int>& linhas)
     Q_EMIT estruturaMudou();
 }
 
+void ConjuntoDados::abreCom(std::vector<ColunaDados> colunas)
+{
+    Q_EMIT estruturaMudando();
+    limpa();
+    const int linhas = colunas.empty() ? 0 : colunas.front().tamanho();
+    QStringList nomes;
+    for (const ColunaDados& coluna : colunas) {
+        Q_ASSERT_X(coluna.tamanho() == linhas, "ConjuntoDados::abreCom", qPrintable(coluna.nome()));
+        nomes << coluna.nome();
+    }
+    criaColunas(nomes);
+    for (size_t c = 0; c < colunas.size(); ++c)
+        colunas_[c] = std::move(colunas[c]);
+    ordem_.resize(size_t(linhas));
+    std::iota(ordem_.begin(), ordem_.end(), 0);
+    posicoes_ = ordem_;
+    situacoes_.assign(size_t(linhas), Situacao::Carregada);
+    aberto_ = true;
+    Q_EMIT estruturaMudou();
+}
+
 int ConjuntoDados::idDaLinha(int linha) const
 {
     const int id = ordem_[size_t(linha)];

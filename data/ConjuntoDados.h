@@ -89,6 +89,8 @@ public:
     // Keeps only the rows now at `linhas`, in that order; the others go, memory and all. For a
     // list put in order in memory, without pending changes.
     void reordena(const std::vector<int>& linhas);
+    // Opens with rows put together in memory: the columns, all of one length, row by row.
+    void abreCom(std::vector<ColunaDados> colunas);
     // Drops the rows and any pending change.
     void fecha();
     bool aberto() const { return aberto_; }

@@ -215,9 +215,9 @@ void ListaPesquisa::carrega()
     preparo_ = preparo;
     instala([&] { conjunto_->substitui(novo); }, false);
     if (incompleta && porChaves) {
-        std::optional<LeituraLista> leitura = def_.leituraLista ? def_.leituraLista(consulta_) : std::nullopt;
+        CargaConjunto::Leitura leitura = def_.leituraLista ? def_.leituraLista(consulta_) : nullptr;
         if (leitura)
-            carga_->carrega(leitura->consulta, {}, pedido_, std::move(leitura->acabamento));
+            carga_->carrega(std::move(leitura), pedido_);
         else
             carga_->carrega(OrdenadaSemIndice(ComColunas(consulta_, def_.colunasDaLista)), {}, pedido_);
     }

@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 
 class BuscaDigitada;
 class DelegadoGrade;
@@ -55,9 +54,10 @@ struct DefinicaoLista
     // the key as the statement names it.
     QString colunasDaLista;
     QString chaveSql;
-    // That list read faster for some statements (as last run, ORDER BY line included); none
-    // reads it through colunasDaLista with the statement's own order.
-    std::function<std::optional<LeituraLista>(const ConsultaMontada& consulta)> leituraLista;
+    // That list read faster for some statements (as last run, ORDER BY line included): the key
+    // column and the type-ahead column, in the statement's order; an empty function reads it
+    // through colunasDaLista.
+    std::function<CargaConjunto::Leitura(const ConsultaMontada& consulta)> leituraLista;
     // Page Down outside the grid runs the search.
     bool pageDownPesquisa = false;
     // The search pair stays enabled while results are shown (a new search over them).

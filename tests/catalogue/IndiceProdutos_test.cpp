@@ -326,11 +326,15 @@ TEST(VersaoCatalogo, GrowsOncePerTransactionThatChangesASearchedColumn)
     EXPECT_EQ(versao(banco), inicial + 1);
     banco.executa("UPDATE PRODUTOS SET PRECO = 20, ESTOQUE = 3, PROMOCAO = 1 WHERE PRODUTO = 1");
     EXPECT_EQ(versao(banco), inicial + 1) << "prices and stock are not searched";
-    for (const char* coluna : {"COD_PRODUTO", "DESCRICAO", "DESCRICAO2", "APLICACAO", "INFOCOMPLEMENTAR"}) {
+    banco.executa("UPDATE PRODUTOS SET STATUS = STATUS, LIBERADO = LIBERADO, DESCRICAO = DESCRICAO WHERE PRODUTO = 1");
+    EXPECT_EQ(versao(banco), inicial + 1) << "values written again are no change";
+    for (const char* coluna : {"COD_PRODUTO", "DESCRICAO", "DESCRICAO2", "APLICACAO", "INFOCOMPLEMENTAR", "STATUS", "LIBERADO"}) {
         const qint64 antes = versao(banco);
-        banco.executa(QStringLiteral("UPDATE PRODUTOS SET %1 = 'NOVO' WHERE PRODUTO = 1").arg(coluna));
+        banco.executa(QStringLiteral("UPDATE PRODUTOS SET %1 = 'N' WHERE PRODUTO = 1").arg(coluna));
         EXPECT_EQ(versao(banco), antes + 1) << coluna;
     }
+    banco.executa("UPDATE PRODUTOS SET STATUS = 'F', DESCRICAO = 'VELA F' WHERE PRODUTO = 1");
+    EXPECT_EQ(versao(banco), inicial + 9) << "two triggers, one count for the transaction";
     {
         fb::Transacao t(banco.conexao());
         fb::TransacaoGuarda guarda(t);
@@ -342,7 +346,7 @@ TEST(VersaoCatalogo, GrowsOncePerTransactionThatChangesASearchedColumn)
         q.defineSql("DELETE FROM PRODUTOS WHERE PRODUTO = 1");
         q.executa(t);
         const qint64 antes = versao(banco);
-        EXPECT_EQ(antes, inicial + 6) << "nothing shows before the commit";
+        EXPECT_EQ(antes, inicial + 9) << "nothing shows before the commit";
         guarda.confirma();
         EXPECT_EQ(versao(banco), antes + 1) << "three changes, one transaction";
     }

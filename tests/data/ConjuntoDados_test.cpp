@@ -185,6 +185,28 @@ TEST_F(ConjuntoDadosNoBanco, ReorderingKeepsTheChosenRowsInTheirNewOrderWithEver
     EXPECT_TRUE(dados.aberto());
 }
 
+TEST_F(ConjuntoDadosNoBanco, OpensWithColumnsPutTogetherInMemory)
+{
+    carrega();
+    ColunaDados chaves("PRODUTO"), descricoes("DESCRICAO");
+    for (const auto& [chave, descricao] : std::vector<std::pair<int, QVariant>>{
+             {30, "VELA"}, {10, QVariant()}, {20, QStringLiteral("pastilha Ç")}}) {
+        chaves.acrescenta(chave);
+        descricoes.acrescenta(descricao);
+    }
+    dados.abreCom({std::move(chaves), std::move(descricoes)});
+
+    EXPECT_TRUE(dados.aberto());
+    EXPECT_EQ(dados.colunas(), (QStringList{"PRODUTO", "DESCRICAO"})) << "what was loaded before goes";
+    ASSERT_EQ(dados.quantidade(), 3);
+    EXPECT_EQ(dados.valor(0, "produto").toInt(), 30);
+    EXPECT_TRUE(dados.valor(1, "DESCRICAO").isNull());
+    EXPECT_EQ(dados.texto(2, "DESCRICAO"), QStringLiteral("pastilha Ç"));
+    EXPECT_EQ(dados.localiza("DESCRICAO", "PASTILHA"), 2);
+    dados.ordena("PRODUTO");
+    EXPECT_EQ(dados.valor(0, "PRODUTO").toInt(), 10);
+}
+
 TEST_F(ConjuntoDadosNoBanco, BookmarksSurviveSortingInsertionAndDeletion)
 {
     carrega();
