@@ -378,6 +378,9 @@ TEST(VersaoCatalogo, AnUpgradedOlderDatabaseCountsItsChangesToo)
     fb::Comando q(antigo.conexao(), QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO) VALUES (1, 'A')"));
     q.executa(t);
     EXPECT_EQ(VersaoCatalogo(antigo.conexao(), t), 1);
+    q.defineSql(QStringLiteral("UPDATE PRODUTOS SET STATUS = 'F'"));
+    q.executa(t);
+    EXPECT_EQ(VersaoCatalogo(antigo.conexao(), t), 2);
 }
 
 TEST(IndiceCatalogo, ServesAnIndexOnlyWhileItIsCurrent)
