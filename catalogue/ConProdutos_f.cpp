@@ -191,7 +191,10 @@ TConProdutos::TConProdutos(Compartilhados& compartilhados, QWidget* parent)
     definicao.colunasDaLista = QStringLiteral("p.PRODUTO, p.DESCRICAO, g.DESCRICAO as DescricaoGrupo");
     definicao.chaveSql = QStringLiteral("p.PRODUTO");
     definicao.leituraLista = [this](const ConsultaMontada& consulta) {
-        return consulta.linhas.last() == LinhaOrdemProdutos() ? leituraLista_ : nullptr;
+        const BuscaIndexada& busca = buscaIndexada_;
+        return busca.indice && consulta.linhas.last() == LinhaOrdemProdutos()
+                   ? LeituraListaProdutos(busca.filtro, busca.indice, busca.candidatos)
+                   : nullptr;
     };
     definicao.pageDownPesquisa = true;
     definicao.localizarSempre = true;
@@ -292,15 +295,15 @@ ConjuntoDados* TConProdutos::cdGrid1() const
 ConsultaMontada TConProdutos::consultaDosFiltros()
 {
     // Until the catalogue's index is current (it builds off this thread) the plain statement.
-    const FiltroProdutos filtro = filtroAtual();
-    leituraLista_ = nullptr;
-    std::shared_ptr<const IndiceProdutos> indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
-    if (!indice)
-        return MontaConsultaProdutos(filtro);
-    std::optional<CandidatosPesquisa> candidatos = indice->candidatos(PesquisaDoCodigo(filtro.codigo));
-    ConsultaMontada consulta = MontaConsultaProdutos(filtro, candidatos, indice->produtos());
-    leituraLista_ = LeituraListaProdutos(filtro, std::move(indice), std::move(candidatos));
-    return consulta;
+    BuscaIndexada& busca = buscaIndexada_;
+    busca.filtro = filtroAtual();
+    busca.indice = IndiceCatalogo::doProcesso().atual(c_.dbCorvanta, c_.transacaoLocal());
+    if (!busca.indice) {
+        busca.candidatos.reset();
+        return MontaConsultaProdutos(busca.filtro);
+    }
+    busca.candidatos = busca.indice->candidatos(PesquisaDoCodigo(busca.filtro.codigo));
+    return MontaConsultaProdutos(busca.filtro, busca.candidatos, busca.indice->produtos());
 }
 
 const ConsultaMontada& TConProdutos::consultaAtual() const

@@ -5,11 +5,12 @@
 #include "ui/TelaBase.h"
 #include "catalogue/CalculoProdutos.h"
 #include "catalogue/ConsultaProdutos.h"
-#include "data/CargaConjunto.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class Compartilhados;
 class ConjuntoDados;
@@ -145,9 +146,15 @@ private:
     ConjuntoDados* cdGrid2_ = nullptr;
     QTimer* tmSimilares_ = nullptr;
     QString percentualGravado_;
-    // How the whole result of the last search is read while the grid keeps its first order;
-    // none without a current index.
-    CargaConjunto::Leitura leituraLista_;
+    // What the last search found in the catalogue's index, for reading its whole result only
+    // when the first rows were not all of it; no index when it was not current.
+    struct BuscaIndexada
+    {
+        FiltroProdutos filtro;
+        std::shared_ptr<const IndiceProdutos> indice;
+        std::optional<CandidatosPesquisa> candidatos;
+    };
+    BuscaIndexada buscaIndexada_;
 };
 
 // The product browser last created; empty once it is freed.
