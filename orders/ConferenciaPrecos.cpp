@@ -2,7 +2,10 @@
 
 #include "data/Compartilhados.h"
 #include "data/Mensagens.h"
+#include "data/fb/ConjuntoCaracteres.h"
 #include "data/fb/Decimal.h"
+#include "data/fb/ErroBanco.h"
+#include "orders/LinhasEmpacotadas.h"
 
 #include <QHash>
 #include <QStringList>
@@ -12,18 +15,24 @@
 
 namespace {
 
-// Codes asked for in one statement, so a common order costs one read: within Firebird 3's 1,500
-// items of an IN list, and the codes' parameter message stays under its 64 KB even in UTF8. A
-// short last batch is padded with nulls so one prepared statement serves every batch.
-constexpr int CodigosPorConsulta = 500;
+// The order's codes travel packed (LinhasEmpacotadas, no numbers) and a short block of constant
+// text looks each one up by the key: a statement of hundreds of parameters costs the server far
+// more to compile and run than the lookups themselves. A piece holds about a thousand codes; a
+// larger order runs the block again.
+constexpr int BytesPorPedaco = 16000;
 
-QString consultaPorLote()
+QString blocoPrecos()
 {
-    QStringList marcadores;
-    for (int i = 0; i < CodigosPorConsulta; ++i)
-        marcadores << QStringLiteral(":C%1").arg(i);
-    return QStringLiteral("SELECT PR_CODPRO, PR_PRECO, PR_PRECO3\n  FROM CADPRO\n WHERE PR_CODPRO IN (")
-           + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("EXECUTE BLOCK(K_TEXTO_WIN1252 SMALLINT=:K_TEXTO_WIN1252, L1 VARCHAR(%1) CHARACTER SET OCTETS=:L1)\n"
+                          "RETURNS(PR_CODPRO TYPE OF COLUMN CADPRO.PR_CODPRO, PR_PRECO TYPE OF COLUMN CADPRO.PR_PRECO,"
+                          " PR_PRECO3 TYPE OF COLUMN CADPRO.PR_PRECO3)AS\n")
+               .arg(BytesPorPedaco)
+           + LinhasEmpacotadas::declaracoes(0, BytesPorPedaco, QStringLiteral("TYPE OF COLUMN CADPRO.PR_CODPRO"))
+           + QStringLiteral("BEGIN\n") + LinhasEmpacotadas::escolheForma(QStringLiteral("CADPRO"), QStringLiteral("PR_CODPRO"))
+           + LinhasEmpacotadas::leitura(0, {QStringLiteral("L1")},
+                                        QStringLiteral("FOR SELECT PR_CODPRO, PR_PRECO, PR_PRECO3 FROM CADPRO WHERE PR_CODPRO = :\"TEXTO\""
+                                                       " INTO :\"PR_CODPRO\", :\"PR_PRECO\", :\"PR_PRECO3\" DO SUSPEND;"))
+           + QStringLiteral("END");
 }
 
 struct PrecoServidor
@@ -83,17 +92,20 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
     if (codigos.isEmpty())
         return;
 
+    LinhasEmpacotadas pacote(1, BytesPorPedaco);
+    for (const QString& codigo : std::as_const(codigos)) {
+        if (!pacote.adiciona(codigo, {}))
+            throw fb::ErroBanco(QStringLiteral("Código de produto longo demais: ") + codigo);
+    }
     QHash<QString, PrecoServidor> precos;
     fb::Comando& servidor = c.ConsultaServidor;
-    servidor.defineSql(consultaPorLote());
+    servidor.defineSql(blocoPrecos());
     fb::Transacao leitura(c.dbServer);
     {
         fb::TransacaoGuarda guarda(leitura);
-        for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
-            for (int i = 0; i < CodigosPorConsulta; ++i) {
-                const qsizetype n = inicio + i;
-                servidor.parametro(QStringLiteral("C%1").arg(i), n < codigos.size() ? QVariant(codigos.at(n)) : QVariant());
-            }
+        for (const std::vector<QByteArray>& porcao : pacote.porcoes()) {
+            servidor.parametro(QStringLiteral("K_TEXTO_WIN1252"), c.dbServer.conjuntoCaracteres() != fb::ConjuntoCaracteres::Utf8 ? 1 : 0);
+            servidor.parametro(QStringLiteral("L1"), porcao.front());
             for (servidor.abre(leitura); !servidor.fim(); servidor.proximo()) {
                 const PrecoServidor preco{servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()};
                 // Writing back the prices a product already has changes nothing: skipped.

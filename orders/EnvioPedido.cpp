@@ -122,8 +122,7 @@ TrechoItens trechoItens()
         pedacos << QStringLiteral("L%1").arg(i);
     }
     const int numeros = quantidadeNumeros();
-    trecho.declaracoes = LinhasEmpacotadas::declaracoes(numeros, BytesPorPedaco, QStringLiteral("TYPE OF COLUMN CADITE_REP.IT_CODPRO"))
-                         + QStringLiteral("DECLARE CONJUNTO_CODIGO INTEGER;\nDECLARE EM_WIN1252 SMALLINT;\n");
+    trecho.declaracoes = LinhasEmpacotadas::declaracoes(numeros, BytesPorPedaco, QStringLiteral("TYPE OF COLUMN CADITE_REP.IT_CODPRO"));
 
     QStringList colunas, comoTexto, comoDouble;
     int numero = 0;
@@ -144,12 +143,8 @@ TrechoItens trechoItens()
     const QString insere = QStringLiteral("INSERT INTO CADITE_REP(") + colunas.join(QLatin1Char(',')) + QStringLiteral(")VALUES(");
     const QString comando = QStringLiteral("IF (BINARIO = 1) THEN ") + insere + comoDouble.join(QLatin1Char(','))
                             + QStringLiteral(");\nELSE ") + insere + comoTexto.join(QLatin1Char(',')) + QStringLiteral(");");
-    trecho.comandos = QStringLiteral("SELECT COALESCE(f.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS r"
-                                     " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
-                                     " WHERE r.RDB$RELATION_NAME = 'CADITE_REP' AND r.RDB$FIELD_NAME = 'IT_CODPRO'"
-                                     " INTO :\"CONJUNTO_CODIGO\";\n"
-                                     "EM_WIN1252 = IIF(CONJUNTO_CODIGO = 53 OR (CONJUNTO_CODIGO IN (0, 1) AND K_TEXTO_WIN1252 = 1), 1, 0);\n")
-                      + LinhasEmpacotadas::leitura(numeros, pedacos, QStringLiteral("EM_WIN1252"), comando);
+    trecho.comandos = LinhasEmpacotadas::escolheForma(QStringLiteral("CADITE_REP"), ColunaCodigo)
+                      + LinhasEmpacotadas::leitura(numeros, pedacos, comando);
     return trecho;
 }
 

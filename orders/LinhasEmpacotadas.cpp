@@ -152,7 +152,7 @@ QString LinhasEmpacotadas::declaracoes(int numeros, int bytesPorPedaco, const QS
     QString texto = QStringLiteral("DECLARE PEDACO VARCHAR(%1) CHARACTER SET OCTETS;\n"
                                    "DECLARE QUAL INTEGER;\nDECLARE POS INTEGER;\nDECLARE INICIO INTEGER;\n"
                                    "DECLARE TAM INTEGER;\nDECLARE TAM_WIN INTEGER;\nDECLARE BINARIO SMALLINT;\n"
-                                   "DECLARE TEXTO %2;\n")
+                                   "DECLARE TEXTO %2;\nDECLARE CONJUNTO_TEXTO INTEGER;\nDECLARE EM_WIN1252 SMALLINT;\n")
                         .arg(bytesPorPedaco)
                         .arg(tipoTexto);
     for (int i = 1; i <= numeros; ++i)
@@ -164,7 +164,16 @@ QString LinhasEmpacotadas::declaracoes(int numeros, int bytesPorPedaco, const QS
     return texto;
 }
 
-QString LinhasEmpacotadas::leitura(int numeros, const QStringList& pedacos, const QString& emWin1252, const QString& comando)
+QString LinhasEmpacotadas::escolheForma(const QString& tabela, const QString& coluna)
+{
+    return QStringLiteral("SELECT COALESCE(f.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS r"
+                          " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                          " WHERE r.RDB$RELATION_NAME = '%1' AND r.RDB$FIELD_NAME = '%2' INTO :\"CONJUNTO_TEXTO\";\n"
+                          "EM_WIN1252 = IIF(CONJUNTO_TEXTO = 53 OR (CONJUNTO_TEXTO IN (0, 1) AND K_TEXTO_WIN1252 = 1), 1, 0);\n")
+        .arg(tabela, coluna);
+}
+
+QString LinhasEmpacotadas::leitura(int numeros, const QStringList& pedacos, const QString& comando)
 {
     QString escolha = pedacos.value(0);
     if (pedacos.size() > 1) {
@@ -180,13 +189,13 @@ QString LinhasEmpacotadas::leitura(int numeros, const QStringList& pedacos, cons
                                    "TAM = %3;\nPOS = POS + 2;\n"
                                    "IF (TAM = 65535) THEN TEXTO = NULL;\nELSE\nBEGIN\n"
                                    "INICIO = POS;\nPOS = POS + TAM;\nTAM_WIN = %3;\nPOS = POS + 2;\n"
-                                   "IF (%4 = 1) THEN\nBEGIN\n"
+                                   "IF (EM_WIN1252 = 1) THEN\nBEGIN\n"
                                    "IF (TAM_WIN <> 65534) THEN BEGIN INICIO = POS; TAM = TAM_WIN; END\n"
                                    "TEXTO = CAST(SUBSTRING(PEDACO FROM INICIO FOR TAM) AS VARCHAR(32765) CHARACTER SET WIN1252);\nEND\n"
                                    "ELSE TEXTO = CAST(SUBSTRING(PEDACO FROM INICIO FOR TAM) AS VARCHAR(8191) CHARACTER SET UTF8);\n"
                                    "IF (TAM_WIN <> 65534) THEN POS = POS + TAM_WIN;\nEND\n")
                         .arg(pedacos.size())
-                        .arg(escolha, doisBytes, emWin1252);
+                        .arg(escolha, doisBytes);
     for (int i = 1; i <= numeros; ++i)
         texto += QStringLiteral("TAM = ASCII_VAL(SUBSTRING(PEDACO FROM POS FOR 1));"
                                 " V%1 = IIF(TAM = 255, NULL, SUBSTRING(PEDACO FROM POS + 1 FOR TAM)); POS = POS + 1 + MOD(TAM, 255);\n")

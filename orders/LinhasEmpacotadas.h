@@ -40,11 +40,14 @@ public:
 
     // PSQL. The declarations of the reader's variables and of NUMERO(), which gives a field's
     // number as an exact DOUBLE PRECISION; `tipoTexto` is the type the text is kept in (its
-    // column's). Then the loop over the pieces `pedacos` (names of input parameters) that runs
-    // `comando` once per record with TEXTO, V1..Vn and BINARIO set; the text is taken in
-    // Windows-1252 when the variable named `emWin1252` is 1.
+    // column's). Then the choice of the text's form for the column `tabela`.`coluna` it is
+    // compared with or written to: Windows-1252 for a WIN1252 column, and for one in NONE (or
+    // OCTETS) when the block's input parameter K_TEXTO_WIN1252 is 1 (a connection that writes
+    // undeclared text in Windows-1252). Then the loop over the pieces `pedacos` (names of input
+    // parameters) that runs `comando` once per record with TEXTO, V1..Vn and BINARIO set.
     static QString declaracoes(int numeros, int bytesPorPedaco, const QString& tipoTexto);
-    static QString leitura(int numeros, const QStringList& pedacos, const QString& emWin1252, const QString& comando);
+    static QString escolheForma(const QString& tabela, const QString& coluna);
+    static QString leitura(int numeros, const QStringList& pedacos, const QString& comando);
 
 private:
     int pedacosPorPorcao_;

@@ -1,5 +1,6 @@
 #include "bench/carga/LojaCarga.h"
 
+#include "bench/CpuServidor.h"
 #include "bench/carga/PlanoCarga.h"
 #include "data/Compartilhados.h"
 #include "data/Configuracoes.h"
@@ -27,7 +28,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -78,14 +78,6 @@ public:
 };
 
 double milissegundos(const QElapsedTimer& relogio) { return double(relogio.nsecsElapsed()) / 1e6; }
-
-// The CPU this process has used, user and system, in seconds.
-double cpuDoProcesso()
-{
-    rusage uso{};
-    ::getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
 
 // What the program keeps of a sign-in for its next start: the signed-in shop.
 QString arquivoSessao(const ArgumentosLoja& a) { return QDir(a.pasta).filePath(QStringLiteral("sessao")); }
@@ -288,7 +280,7 @@ int rodaLoja(const ArgumentosLoja& a)
             std::string linha;
             if (!std::getline(std::cin, linha) || linha != "vai")
                 falha(QStringLiteral("sem o sinal de partida"));
-            cpuAntesDosEnvios = cpuDoProcesso();
+            cpuAntesDosEnvios = cpuDesteProcesso();
         }
         const int jaEnviados = a.pedidos - int(pedidosDigitados(c.dbCorvanta).size());
         int ordem = jaEnviados;
@@ -297,7 +289,7 @@ int rodaLoja(const ArgumentosLoja& a)
     } catch (const fb::ErroBanco& erro) {
         falha(erro.texto());
     }
-    diz(QStringLiteral("cpu %1").arg(cpuDoProcesso() - cpuAntesDosEnvios, 0, 'f', 3));
+    diz(QStringLiteral("cpu %1").arg(cpuDesteProcesso() - cpuAntesDosEnvios, 0, 'f', 3));
     diz(QStringLiteral("fim"));
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "bench/carga/RodadaCarga.h"
 
-#include "bench/carga/CpuServidor.h"
+#include "bench/CpuServidor.h"
 #include "bench/carga/PlanoCarga.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 // many round trips.
 //
 // Needs the rig (bench/envio/run starts and stops it): CORVANTA_RIG_ENV names its rig.env.
+#include "bench/CpuServidor.h"
 #include "data/Compartilhados.h"
 #include "data/Globais.h"
 #include "data/Mensagens.h"
@@ -45,14 +46,24 @@ struct Medida
     double segundos;
     int pedacos;
     int idas; // round trips
+    double cpuServidor; // seconds of the server process
+    double cpuCliente;  // seconds of this process, the relay's thread included
 };
 
 void imprime(const char* nome, std::vector<Medida> medidas, double meta)
 {
     std::sort(medidas.begin(), medidas.end(), [](const Medida& a, const Medida& b) { return a.segundos < b.segundos; });
     const Medida& mediana = medidas[medidas.size() / 2];
-    std::printf("%-34s mediana %.3f s  (mín %.3f, máx %.3f)  %3d pedaços enviados em %3d idas  meta %.1f s  %s\n", nome,
-                mediana.segundos, medidas.front().segundos, medidas.back().segundos, mediana.pedacos, mediana.idas, meta,
+    // The CPU counters tick in hundredths of a second: their mean over the repetitions.
+    double servidor = 0, cliente = 0;
+    for (const Medida& m : medidas) {
+        servidor += m.cpuServidor;
+        cliente += m.cpuCliente;
+    }
+    std::printf("%-34s mediana %.3f s  (mín %.3f, máx %.3f)  %3d pedaços enviados em %3d idas  CPU servidor %.1f ms,"
+                " cliente %.1f ms  meta %.1f s  %s\n",
+                nome, mediana.segundos, medidas.front().segundos, medidas.back().segundos, mediana.pedacos, mediana.idas,
+                1000 * servidor / double(medidas.size()), 1000 * cliente / double(medidas.size()), meta,
                 mediana.segundos < meta ? "ok" : "ACIMA DA META");
 }
 
@@ -97,17 +108,20 @@ int main(int argc, char** argv)
         c.dbServer.defineSenha(Rig::instancia().fbSenha());
         std::printf("%d linhas, servidor atrás de um repasse com %d ms de atraso em cada sentido\n", linhas, atrasoMs);
 
+        CpuServidor cpuServidor;
         auto mede = [&](const std::function<void()>& antes, const std::function<void()>& trabalho) {
             std::vector<Medida> medidas;
             for (int i = 0; i < repeticoes; ++i) {
                 antes();
                 const int pedacos = proxy.pedacosDosClientes();
                 const int idas = proxy.idasDosClientes();
+                cpuServidor.zera();
+                const double cpuCliente = cpuDesteProcesso();
                 QElapsedTimer relogio;
                 relogio.start();
                 trabalho();
                 medidas.push_back({relogio.nsecsElapsed() / 1e9, proxy.pedacosDosClientes() - pedacos,
-                                   proxy.idasDosClientes() - idas});
+                                   proxy.idasDosClientes() - idas, cpuServidor.segundos(), cpuDesteProcesso() - cpuCliente});
             }
             return medidas;
         };

@@ -4,7 +4,9 @@
 #include "support/MensagensTeste.h"
 #include "support/Rig.h"
 #include "sync/ApoioBanco.h"
+#include "data/fb/ConjuntoCaracteres.h"
 #include "tests/orders/EnvioPedidoTeste.h"
+#include "tests/sync/DistribuidorCaracteres.h"
 #include "tests/sync/ProxyTcp.h"
 
 #include <gtest/gtest.h>
@@ -148,5 +150,65 @@ TEST_F(ConferenciaComServidor, FirstMismatchedLineGivesTheTwoMessagesOfItsTable)
                                                 QStringLiteral("Verifique os produtos em vermelho no pedido e click no botão Atualizar Preços")}));
     }
 }
+
+// Codes as each form of distributor database holds them, with accents and the characters a
+// LIKE or a separator could take for its own; prices of four places. Each local product has the
+// code its sign-in brought, and its prices must come back from the server's row of that code.
+class ConferenciaCaracteres : public ::testing::TestWithParam<distribuidorCaracteres::Forma>
+{
+protected:
+    BancoTeste local;
+    BancoServidorTeste servidor{QStringLiteral("vazio")};
+    Compartilhados c;
+};
+
+TEST_P(ConferenciaCaracteres, EveryCodeFindsItsServerPricesWhateverItsCharacters)
+{
+    const distribuidorCaracteres::Forma& forma = GetParam();
+    distribuidorCaracteres::prepara(servidor, forma);
+    const QStringList codigos = {QStringLiteral("AÇÃO-7"), QStringLiteral("PEÇA 'X'"), QStringLiteral("50%_OFF;|"),
+                                 QStringLiteral("É"), QStringLiteral("ZZ-9")};
+    const auto conjunto = QLatin1String(forma.conjunto) == QLatin1String("UTF8") ? fb::ConjuntoCaracteres::Utf8
+                                                                                  : fb::ConjuntoCaracteres::Win1252;
+    QStringList precosServidor;
+    for (int i = 0; i < codigos.size(); ++i) {
+        // The bytes the distributor's own tools wrote, untouched by the connection's set.
+        const QString codigo = distribuidorCaracteres::hexadecimal(fb::codifica(conjunto, codigos.at(i)));
+        apoio::executa(servidor.conexao(), {QStringLiteral("INSERT INTO CADPRO (PRODUTO, PR_CODPRO, PR_PRECO, PR_PRECO3)"
+                                                           " VALUES (%1, %2, %3, %4)")
+                                                .arg(900 + i)
+                                                .arg(codigo)
+                                                .arg(12.3456 + i, 0, 'f', 4)
+                                                .arg(i % 2 ? QStringLiteral("7.0001") : QStringLiteral("NULL"))});
+        precosServidor << QStringLiteral("%1|%2").arg(12.3456 + i, 0, 'f', 4).arg(i % 2 ? QStringLiteral("7.0001") : QStringLiteral("<null>"));
+    }
+    // A code the server lacks, near one it has, keeps its prices.
+    QStringList locais = codigos;
+    locais << QStringLiteral("AÇÃO-");
+    apoio::executa(local.conexao(), {QStringLiteral("INSERT INTO PEDIDOS (PEDIDO, COD_PEDIDO, STATUS) VALUES (1, '000001', 'Digitado')")});
+    for (int i = 0; i < locais.size(); ++i) {
+        fb::Transacao t(local.conexao(), fb::Transacao::Modo::Autocommit);
+        fb::Comando produto(local.conexao(), QStringLiteral("INSERT INTO PRODUTOS (PRODUTO, COD_PRODUTO, PRECO, PROMOCAO) VALUES (:P, :C, 1, 2)"));
+        produto.parametro("P", 900 + i);
+        produto.parametro("C", locais.at(i));
+        produto.executa(t);
+        fb::Comando linha(local.conexao(), QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, PRODUTO, PRECO, TABELA) VALUES (1, :P, 1, '1')"));
+        linha.parametro("P", 900 + i);
+        linha.executa(t);
+    }
+    local.conexao().fecha();
+    c.dbCorvanta.defineBanco(local.caminho());
+    c.dbServer.defineBanco(servidor.localizacao());
+    c.dbServer.defineSenha(Rig::instancia().fbSenha());
+
+    BuscaPrecosServidor(c, 1);
+    precosServidor << QStringLiteral("1.0000|2.0000");
+    EXPECT_EQ(apoio::linhas(c.dbCorvanta, QStringLiteral("SELECT CAST(PRECO AS NUMERIC(18,4)), CAST(PROMOCAO AS NUMERIC(18,4))"
+                                                         " FROM PRODUTOS WHERE PRODUTO >= 900 ORDER BY PRODUTO")),
+              precosServidor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distribuidores, ConferenciaCaracteres, ::testing::ValuesIn(distribuidorCaracteres::Formas),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

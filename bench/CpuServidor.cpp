@@ -1,11 +1,19 @@
-#include "bench/carga/CpuServidor.h"
+#include "bench/CpuServidor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+double cpuDesteProcesso()
+{
+    rusage uso{};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
 
 CpuServidor::CpuServidor()
 {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The CPU time, user and system, this process has used, in seconds.
+double cpuDesteProcesso();
+
 // The CPU time the rig's Firebird server process has used since the last zera(), read from
 // /proc: the process is named by the pid file the rig keeps beside its rig.env.
 class CpuServidor
