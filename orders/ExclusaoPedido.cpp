@@ -68,7 +68,7 @@ bool sincronizaPasta(const QString& pasta)
     Q_UNUSED(pasta);
     return true;
 #else
-    const int descritor = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY);
+    const int descritor = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descritor < 0)
         return false;
     const bool ok = ::fsync(descritor) == 0;

@@ -15,7 +15,6 @@
 #include "sync/AcessoServidor.h"
 #include "sync/ProgressoAcesso.h"
 #include "sync/demo/GeradorDemo.h"
-#include "tests/sync/ProxyTcp.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -253,8 +252,7 @@ void envia(Compartilhados& c, const ArgumentosLoja& a, int pedido, int ordem)
 int rodaLoja(const ArgumentosLoja& a)
 {
     const Rig& rig = Rig::instancia();
-    ProxyTcp repasse(rig.valor(QStringLiteral("FB_PORT")).toInt(), std::chrono::milliseconds(a.atrasoMs));
-    const QString distante = QStringLiteral("127.0.0.1/%1:%2").arg(repasse.porta()).arg(a.servidor);
+    const QString distante = QStringLiteral("127.0.0.1/%1:%2").arg(a.portaRepasse).arg(a.servidor);
 
     Globais& g = Globais::atual();
     g.BancoServidor = g.BancoServidorAlternativo = distante;
@@ -272,7 +270,10 @@ int rodaLoja(const ArgumentosLoja& a)
         if (a.retomada) {
             recuperaSessao(a);
             // As the program does once after its sign-in.
+            QElapsedTimer relogio;
+            relogio.start();
             RecuperaEnviosInterrompidos(c);
+            diz(QStringLiteral("retomada %1").arg(milissegundos(relogio), 0, 'f', 1));
         } else {
             entra(c, a);
             criaPedidos(c, a);

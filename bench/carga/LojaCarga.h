@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// One shop of the load run, as its own process: a relay holding every piece of data `atrasoMs`
-// each way in front of the distributor's server, then the sign-in (the whole download), its
+// One shop of the load run, as its own process: through its relay (a port on loopback that holds
+// every piece of data some milliseconds each way in front of the distributor's server), the sign-in (the whole download), its
 // orders saved locally, and after "vai" on its input every order sent. A restarted shop
 // (retomada) signs in no more: it settles what its killed run left and sends what is left.
 //
@@ -15,7 +15,7 @@ struct ArgumentosLoja
     QString pasta;    // the shop's own folder: its local database and the sign-in's session
     QString servidor; // the distributor's database file on the rig's server
     int pedidos = 0;
-    int atrasoMs = 0;
+    int portaRepasse = 0; // the shop's relay, kept by the coordinator as the network between them
     bool retomada = false;
 };
 

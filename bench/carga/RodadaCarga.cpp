@@ -2,6 +2,8 @@
 
 #include "bench/CpuServidor.h"
 #include "bench/carga/PlanoCarga.h"
+#include "support/Rig.h"
+#include "tests/sync/ProxyTcp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,11 +23,38 @@ struct Loja
 {
     int numero = 0;
     std::unique_ptr<QProcess> processo;
+    // The network between the shop and the server lives here, not in the shop's process: a
+    // relay's thread there would share the shop's memory map and CPU, as no network does.
+    std::unique_ptr<ProxyTcp> repasse;
     QByteArray resto; // a line not yet ended
     bool pronta = false;
     bool terminou = false;
     bool caiu = false;
 };
+
+// The machine's time so far in clock ticks, all cores together: busy and in all.
+struct TemposMaquina
+{
+    qint64 ocupado = 0;
+    qint64 total = 0;
+};
+
+TemposMaquina temposMaquina()
+{
+    QFile arquivo(QStringLiteral("/proc/stat"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    // "cpu  user nice system idle iowait irq softirq steal ...": idle and iowait are not busy.
+    const QList<QByteArray> campos = arquivo.readLine().simplified().split(' ');
+    TemposMaquina t;
+    for (int i = 1; i < campos.size() && i <= 8; ++i) {
+        const qint64 v = campos.at(i).toLongLong();
+        t.total += v;
+        if (i != 4 && i != 5)
+            t.ocupado += v;
+    }
+    return t;
+}
 
 } // namespace
 
@@ -43,6 +73,7 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
     int prontas = 0;
     int terminadas = 0;
     double inicioEnvio = 0;
+    TemposMaquina maquinaNaPartida;
 
     const auto falha = [&](const QString& texto) {
         figuras.falhas << texto;
@@ -50,7 +81,7 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
     };
     const auto inicia = [&](Loja& loja, bool retomada) {
         QStringList argumentos{QStringLiteral("--loja"), QString::number(loja.numero), pastaDaLoja(p.pasta, loja.numero), p.servidor,
-                               QString::number(p.pedidos), QString::number(p.atrasoMs)};
+                               QString::number(p.pedidos), QString::number(loja.repasse->porta())};
         if (retomada)
             argumentos << QStringLiteral("--retoma");
         loja.processo->start(QCoreApplication::applicationFilePath(), argumentos);
@@ -59,6 +90,7 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
         figuras.segundosAcesso = relogio.nsecsElapsed() / 1e9;
         figuras.cpuServidorAcesso = cpu.segundos();
         cpu.zera();
+        maquinaNaPartida = temposMaquina();
         inicioEnvio = relogio.nsecsElapsed() / 1e9;
         for (Loja& loja : lojas)
             loja.processo->write("vai\n");
@@ -74,8 +106,11 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
                 partida();
         } else if (tipo == QLatin1String("envio")) {
             figuras.enviosMs.push_back(partes.value(2).toDouble());
+            figuras.conclusoes.push_back(relogio.nsecsElapsed() / 1e9 - inicioEnvio);
         } else if (tipo == QLatin1String("cpu")) {
             figuras.cpuLojasEnvio += partes.value(1).toDouble();
+        } else if (tipo == QLatin1String("retomada")) {
+            figuras.retomadasMs.push_back(partes.value(1).toDouble());
         } else if (tipo == QLatin1String("repetido")) {
             ++figuras.repetidos;
         } else if (tipo == QLatin1String("caindo")) {
@@ -85,10 +120,12 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
         }
     };
 
+    const int portaServidor = Rig::instancia().valor(QStringLiteral("FB_PORT")).toInt();
     for (int i = 0; i < p.lojas; ++i) {
         Loja& loja = lojas[std::size_t(i)];
         loja.numero = p.primeiraLoja + i;
         loja.processo = std::make_unique<QProcess>();
+        loja.repasse = std::make_unique<ProxyTcp>(portaServidor, std::chrono::milliseconds(p.atrasoMs));
         loja.processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(loja.processo.get(), &QProcess::readyReadStandardOutput, &laco, [&loja, &linha] {
             loja.resto += loja.processo->readAllStandardOutput();
@@ -105,6 +142,9 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
                 if (++terminadas == p.lojas) {
                     figuras.segundosEnvio = relogio.nsecsElapsed() / 1e9 - inicioEnvio;
                     figuras.cpuServidorEnvio = cpu.segundos();
+                    const TemposMaquina agora = temposMaquina();
+                    figuras.ocupacaoMaquinaEnvio = double(agora.ocupado - maquinaNaPartida.ocupado)
+                                                   / double(std::max<qint64>(1, agora.total - maquinaNaPartida.total));
                     laco.quit();
                 }
             } else if (l.caiu && situacao == QProcess::CrashExit) {

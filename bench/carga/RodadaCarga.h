@@ -23,11 +23,14 @@ struct FigurasRodada
 {
     std::vector<double> acessosMs;
     std::vector<double> enviosMs;
+    std::vector<double> conclusoes; // each upload's end, in seconds since "vai"
+    std::vector<double> retomadasMs; // a restarted shop's recovery of the upload its kill cut
     double segundosAcesso = 0; // from the start until every shop has signed in and saved its orders
     double segundosEnvio = 0;  // from "vai" until every shop has ended
     double cpuServidorAcesso = 0; // seconds of CPU of the server process in each phase
     double cpuServidorEnvio = 0;
     double cpuLojasEnvio = 0; // of every shop process, restarts included
+    double ocupacaoMaquinaEnvio = 0; // the share of all the machine's cores busy in the sending phase
     int repetidos = 0;
     int quedas = 0;
     QStringList falhas;

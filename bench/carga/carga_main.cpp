@@ -104,20 +104,21 @@ struct LinhaTabela
 
 void imprimeTabela(const std::vector<LinhaTabela>& tabela)
 {
-    imprime("\n%5s %7s %7s %9s %9s %9s %10s %10s %11s %11s %12s %11s %8s %9s %7s\n", "lojas", "pedidos", "envio", "pedidos/s",
-            "envio p50", "envio p95", "acesso p50", "acesso p95", "CPU srv env", "srv/pedido", "lojas/pedido", "CPU srv ac",
-            "esperas", "conflitos", "quedas");
+    imprime("\n%5s %7s %7s %9s %9s %9s %10s %10s %11s %11s %12s %8s %11s %8s %9s %7s\n", "lojas", "pedidos", "envio", "pedidos/s",
+            "envio p50", "envio p95", "acesso p50", "acesso p95", "CPU srv env", "srv/pedido", "lojas/pedido", "máquina",
+            "CPU srv ac", "esperas", "conflitos", "quedas");
     for (const LinhaTabela& l : tabela) {
         const FigurasRodada& f = l.figuras;
-        imprime("%5d %7d %6.1fs %9.2f %7.0fms %7.0fms %8.0fms %8.0fms %5.1fs %3.0f%% %9.0fms %10.0fms %5.1fs %3.0f%% %8lld %9lld %3d/%-3d\n",
+        imprime("%5d %7d %6.1fs %9.2f %7.0fms %7.0fms %8.0fms %8.0fms %5.1fs %3.0f%% %9.0fms %10.0fms %7.0f%% %5.1fs %3.0f%% %8lld %9lld %3d/%-3d\n",
                 l.lojas, l.pedidos, f.segundosEnvio, l.porSegundo(), percentil(f.enviosMs, 0.5), percentil(f.enviosMs, 0.95),
                 percentil(f.acessosMs, 0.5), percentil(f.acessosMs, 0.95), f.cpuServidorEnvio,
                 100 * f.cpuServidorEnvio / std::max(f.segundosEnvio, 1e-9), 1000 * f.cpuServidorEnvio / l.pedidos,
-                1000 * f.cpuLojasEnvio / l.pedidos, f.cpuServidorAcesso, 100 * f.cpuServidorAcesso / std::max(f.segundosAcesso, 1e-9),
+                1000 * f.cpuLojasEnvio / l.pedidos, 100 * f.ocupacaoMaquinaEnvio, f.cpuServidorAcesso, 100 * f.cpuServidorAcesso / std::max(f.segundosAcesso, 1e-9),
                 l.servidor.esperas, l.servidor.conflitos, f.quedas, f.repetidos);
     }
     imprime("(envio: conferência de preços e envio de um pedido; CPU srv: segundos do processo do servidor na fase e %%"
             " de um núcleo; srv/pedido e lojas/pedido: CPU do servidor e das lojas por pedido na fase de envio;"
+            " máquina: parte de todos os núcleos ocupada na fase de envio;"
             " quedas/repetidos: envios mortos com -9 e retomados / segundos envios recusados)\n");
     const auto um = std::find_if(tabela.begin(), tabela.end(), [](const LinhaTabela& l) { return l.lojas == 1; });
     const auto maior = std::max_element(tabela.begin(), tabela.end(), [](const LinhaTabela& a, const LinhaTabela& b) { return a.lojas < b.lojas; });
@@ -179,9 +180,13 @@ int coordena(QCoreApplication& app)
             if (int(l.figuras.acessosMs.size()) != p.lojas)
                 faltas << QStringLiteral("%1 acessos concluídos de %2").arg(l.figuras.acessosMs.size()).arg(p.lojas);
         }
-        imprime("acesso: %.1f s para todas; envio: %.1f s; páginas lidas %lld, gravadas %lld; carga da máquina: %s\n",
-                l.figuras.segundosAcesso, l.figuras.segundosEnvio, l.servidor.leituras, l.servidor.escritas,
-                qPrintable(cargaDaMaquina()));
+        imprime("acesso: %.1f s para todas; envio: %.1f s (metade dos envios concluída em %.1f s, 90%% em %.1f s);"
+                " páginas lidas %lld, gravadas %lld; carga da máquina: %s\n",
+                l.figuras.segundosAcesso, l.figuras.segundosEnvio, percentil(l.figuras.conclusoes, 0.5),
+                percentil(l.figuras.conclusoes, 0.9), l.servidor.leituras, l.servidor.escritas, qPrintable(cargaDaMaquina()));
+        if (!l.figuras.retomadasMs.empty())
+            imprime("recuperação dos envios cortados: p50 %.0f ms, máx. %.0f ms\n", percentil(l.figuras.retomadasMs, 0.5),
+                    percentil(l.figuras.retomadasMs, 1));
         for (const QString& falta : faltas)
             imprime("FALHA: %s\n", qPrintable(falta));
         imprime("conferência: %s\n", faltas.isEmpty() ? "cada pedido no servidor uma vez, status locais iguais ao servidor" : "FALHOU");
@@ -210,7 +215,7 @@ int main(int argc, char** argv)
             a.pasta = args.at(3);
             a.servidor = args.at(4);
             a.pedidos = args.at(5).toInt();
-            a.atrasoMs = args.at(6).toInt();
+            a.portaRepasse = args.at(6).toInt();
             a.retomada = args.contains(QStringLiteral("--retoma"));
             resultado = rodaLoja(a);
         } else {

@@ -44,7 +44,7 @@ private:
 #ifdef Q_OS_LINUX
     void defineImutavel(bool imutavel)
     {
-        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return;
         int atributos = 0;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -42,12 +43,12 @@ public:
 
     explicit ServidorSmtpParado(Modo modo) : modo_(modo)
     {
-        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in endereco{};
         endereco.sin_family = AF_INET;
         endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            ::listen(escuta_, 4) != 0 || ::pipe(parar_) != 0)
+            ::listen(escuta_, 4) != 0 || ::pipe2(parar_, O_CLOEXEC) != 0)
             throw std::runtime_error("o servidor parado não abriu a porta");
         socklen_t tamanho = sizeof endereco;
         ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
@@ -109,7 +110,7 @@ private:
             if (::poll(esperas.data(), esperas.size(), -1) < 0 || esperas[0].revents)
                 return;
             if (esperas[1].revents & POLLIN) {
-                const int nova = ::accept(escuta_, nullptr, nullptr);
+                const int nova = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
                 if (nova >= 0) {
                     conexoes_.push_back(nova);
                     ativas.push_back({nova, {}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -27,7 +28,9 @@ public:
     explicit ProxyTcp(int portaDestino, std::chrono::milliseconds atraso = {})
         : portaDestino_(portaDestino), atraso_(atraso)
     {
-        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        // Every descriptor closes on exec: a process started meanwhile would keep a copy of a link
+        // and so keep it open after the relay closed it (the server would never see it go).
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in endereco = loopback(0);
         if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
             ::listen(escuta_, 16) != 0)
@@ -35,7 +38,7 @@ public:
         socklen_t tamanho = sizeof endereco;
         ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
         porta_ = ntohs(endereco.sin_port);
-        if (::pipe(despertar_) != 0)
+        if (::pipe2(despertar_, O_CLOEXEC) != 0)
             throw std::runtime_error("o proxy não criou o seu aviso");
         laco_ = std::thread([this] { repassa(); });
     }
@@ -189,10 +192,10 @@ private:
 
     void aceita(std::vector<Par>& pares)
     {
-        const int cliente = ::accept(escuta_, nullptr, nullptr);
+        const int cliente = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
         if (cliente < 0)
             return;
-        const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int servidor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in destino = loopback(portaDestino_);
         if (servidor < 0 || ::connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino) != 0) {
             ::close(cliente);

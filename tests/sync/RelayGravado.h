@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,10 +23,10 @@ class RelayGravado
 public:
     explicit RelayGravado(int portaDestino) : destino_(portaDestino)
     {
-        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in endereco = loopback(0);
         if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            ::listen(escuta_, 16) != 0 || ::pipe(parar_) != 0)
+            ::listen(escuta_, 16) != 0 || ::pipe2(parar_, O_CLOEXEC) != 0)
             throw std::runtime_error("o relay não abriu a porta");
         socklen_t tamanho = sizeof endereco;
         ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
@@ -83,10 +84,10 @@ private:
 
     void aceita()
     {
-        const int cliente = ::accept(escuta_, nullptr, nullptr);
+        const int cliente = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
         if (cliente < 0)
             return;
-        const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int servidor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in endereco = loopback(destino_);
         if (servidor < 0 || ::connect(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
             ::close(cliente);
