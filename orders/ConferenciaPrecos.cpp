@@ -74,13 +74,9 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
     QStringList codigos;
     QHash<QString, PrecoServidor> locais;
     {
-        fb::Comando& q = c.ConsultaLocal;
-        q.limpa();
-        q.adiciona("SELECT p.COD_PRODUTO, p.Produto, p.PRECO, p.PROMOCAO");
-        q.adiciona("  FROM PRODUTOS p");
-        q.adiciona(" INNER JOIN PEDIDOS_ITENS pi");
-        q.adiciona("    ON p.Produto = pi.Produto");
-        q.adiciona(" WHERE PEDIDO = :Pedido");
+        fb::Comando& q = c.dbCorvanta.comandoGuardado(QStringLiteral(
+            "SELECT p.COD_PRODUTO, p.PRECO, p.PROMOCAO FROM PRODUTOS p INNER JOIN PEDIDOS_ITENS pi ON p.Produto = pi.Produto"
+            " WHERE PEDIDO = :Pedido"));
         q.parametro("Pedido", pedido);
         for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo()) {
             codigos << q.campo("COD_PRODUTO").texto();
@@ -98,8 +94,8 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
             throw fb::ErroBanco(QStringLiteral("Código de produto longo demais: ") + codigo);
     }
     QHash<QString, PrecoServidor> precos;
-    fb::Comando& servidor = c.ConsultaServidor;
-    servidor.defineSql(blocoPrecos());
+    static const QString bloco = blocoPrecos();
+    fb::Comando& servidor = c.dbServer.comandoGuardado(bloco);
     fb::Transacao leitura(c.dbServer);
     {
         fb::TransacaoGuarda guarda(leitura);
@@ -116,7 +112,6 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
         }
         guarda.confirma();
     }
-    servidor.limpa();
     if (precos.isEmpty())
         return;
 
@@ -125,10 +120,8 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
     if (propria)
         c.TransacaoLocal.inicia();
     try {
-        fb::Comando& atualiza = c.ConsultaLocal2;
-        atualiza.limpa();
-        atualiza.adiciona("UPDATE PRODUTOS SET PRECO = :Preco, PROMOCAO = :Promocao");
-        atualiza.adiciona(" WHERE COD_PRODUTO = :COD_PRODUTO");
+        fb::Comando& atualiza = c.dbCorvanta.comandoGuardado(
+            QStringLiteral("UPDATE PRODUTOS SET PRECO = :Preco, PROMOCAO = :Promocao WHERE COD_PRODUTO = :COD_PRODUTO"));
         for (auto it = precos.cbegin(); it != precos.cend(); ++it) {
             atualiza.parametro("Preco", it.value().preco);
             atualiza.parametro("Promocao", it.value().promocao);
@@ -147,13 +140,9 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
 
 bool ConferePrecos(Compartilhados& c, Mensagens& mensagens, int pedido)
 {
-    fb::Comando& q = c.ConsultaLocal;
-    q.limpa();
-    q.adiciona("SELECT pedi.PRODUTO, pedi.PRECO as PRECO, pedi.TABELA, pro.PRECO as PR_PRECO, pro.PROMOCAO as PR_PRECO3");
-    q.adiciona("  FROM PEDIDOS_ITENS pedi");
-    q.adiciona("  LEFT JOIN PRODUTOS pro");
-    q.adiciona("    ON pedi.PRODUTO = pro.PRODUTO");
-    q.adiciona(" WHERE PEDIDO = :Pedido");
+    fb::Comando& q = c.dbCorvanta.comandoGuardado(QStringLiteral(
+        "SELECT pedi.PRECO as PRECO, pedi.TABELA, pro.PRECO as PR_PRECO, pro.PROMOCAO as PR_PRECO3 FROM PEDIDOS_ITENS pedi"
+        " LEFT JOIN PRODUTOS pro ON pedi.PRODUTO = pro.PRODUTO WHERE PEDIDO = :Pedido"));
     q.parametro("Pedido", pedido);
     std::optional<bool> diferenteEmPromocao;
     for (q.abre(c.transacaoLocal()); !q.fim(); q.proximo()) {

@@ -148,16 +148,18 @@ TrechoItens trechoItens()
     return trecho;
 }
 
-// The packed lines of an order; false when a line cannot travel (a code far longer than any column).
-bool empacotaItens(const std::vector<Linha>& itens, LinhasEmpacotadas& linhas)
+// A line of the order as it travels: its product's code and its numbers in colunasItem's order.
+struct LinhaItem
 {
-    for (const Linha& item : itens) {
-        QList<QVariant> numeros;
-        for (const ColunaItem& coluna : colunasItem) {
-            if (coluna.numeroLocal)
-                numeros << item.value(QLatin1String(coluna.numeroLocal));
-        }
-        if (!linhas.adiciona(item.value("COD_PRODUTO"), numeros))
+    QVariant codigo;
+    QList<QVariant> numeros;
+};
+
+// The packed lines of an order; false when a line cannot travel (a code far longer than any column).
+bool empacotaItens(const std::vector<LinhaItem>& itens, LinhasEmpacotadas& linhas)
+{
+    for (const LinhaItem& item : itens) {
+        if (!linhas.adiciona(item.codigo, item.numeros))
             return false;
     }
     return true;
@@ -238,24 +240,23 @@ private:
     ResultadoEnvioPedido resultado_;
     Linha pedido_;
     Linha pagamento_;
-    std::vector<Linha> itens_;
+    std::vector<LinhaItem> itens_;
     LinhasEmpacotadas linhas_{PedacosPorPorcao, BytesPorPedaco};
     QDateTime dataServidor_;
 };
 
 bool Envio::leCabecalho()
 {
-    fb::Comando& q = c_.ConsultaLocal;
-    q.limpa();
-    q.adiciona("SELECT p.*, c.Cod_Cliente, r.Cod_Representante, t.Cod_Transportadora");
-    q.adiciona("  FROM PEDIDOS p");
-    q.adiciona(" LEFT JOIN CLIENTES c");
-    q.adiciona("   ON p.Cliente = c.Cliente");
-    q.adiciona(" LEFT JOIN REPRESENTANTES r");
-    q.adiciona("   ON p.Representante = r.Representante");
-    q.adiciona(" LEFT JOIN TRANSPORTADORAS t");
-    q.adiciona("   ON p.Transportadora = t.Transportadora");
-    q.adiciona("  WHERE Pedido = :Pedido");
+    fb::Comando& q = c_.dbCorvanta.comandoGuardado(QStringLiteral(
+        "SELECT p.*, c.Cod_Cliente, r.Cod_Representante, t.Cod_Transportadora\n"
+        "  FROM PEDIDOS p\n"
+        " LEFT JOIN CLIENTES c\n"
+        "   ON p.Cliente = c.Cliente\n"
+        " LEFT JOIN REPRESENTANTES r\n"
+        "   ON p.Representante = r.Representante\n"
+        " LEFT JOIN TRANSPORTADORAS t\n"
+        "   ON p.Transportadora = t.Transportadora\n"
+        "  WHERE Pedido = :Pedido"));
     q.parametro("Pedido", e_.pedido);
     q.abre(c_.transacaoLocal());
     const bool achou = !q.fim();
@@ -263,13 +264,11 @@ bool Envio::leCabecalho()
         pedido_ = leLinha(q);
     q.fecha();
 
-    q.limpa();
-    q.adiciona("SELECT * FROM Pagamentos");
-    q.adiciona(" WHERE Pedido = :Pedido");
-    q.parametro("Pedido", e_.pedido);
-    q.abre(c_.transacaoLocal());
-    pagamento_ = q.fim() ? Linha() : leLinha(q);
-    q.fecha();
+    fb::Comando& pagamento = c_.dbCorvanta.comandoGuardado(QStringLiteral("SELECT * FROM Pagamentos WHERE Pedido = :Pedido"));
+    pagamento.parametro("Pedido", e_.pedido);
+    pagamento.abre(c_.transacaoLocal());
+    pagamento_ = pagamento.fim() ? Linha() : leLinha(pagamento);
+    pagamento.fecha();
     return achou;
 }
 
@@ -299,17 +298,16 @@ void Envio::registraEnvio()
     const qint64 transacao = c_.TransacaoLocal.numero();
     {
         fb::Transacao propria(c_.dbCorvanta, fb::Transacao::Modo::Autocommit);
-        fb::Comando q(c_.dbCorvanta, QStringLiteral("INSERT INTO ENVIOS_PENDENTES (TRANSACAO, PEDIDO, PEDIDO_SRV, NOME_COMPUTADOR)"
-                                                    " VALUES (:Transacao, :Pedido, :Pedido_Srv, :Nome_Computador)"));
+        fb::Comando& q = c_.dbCorvanta.comandoGuardado(QStringLiteral(
+            "INSERT INTO ENVIOS_PENDENTES (TRANSACAO, PEDIDO, PEDIDO_SRV, NOME_COMPUTADOR)"
+            " VALUES (:Transacao, :Pedido, :Pedido_Srv, :Nome_Computador)"));
         q.parametro("Transacao", transacao);
         q.parametro("Pedido", e_.pedido);
         q.parametro("Pedido_Srv", pedido_.value("PEDIDO_SRV"));
         q.parametro("Nome_Computador", pedido_.value("NOME_COMPUTADOR"));
         q.executa(propria);
     }
-    fb::Comando& q = c_.ConsultaLocal2;
-    q.limpa();
-    q.adiciona("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO = :Transacao");
+    fb::Comando& q = c_.dbCorvanta.comandoGuardado(QStringLiteral("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO = :Transacao"));
     q.parametro("Transacao", transacao);
     q.executa(c_.TransacaoLocal);
 }
@@ -322,16 +320,13 @@ Envio::TravaPedido Envio::travaPedido()
     try {
         if (!c_.TransacaoLocal.ativa())
             c_.TransacaoLocal.inicia();
-        fb::Comando& q = c_.ConsultaLocal2;
-        q.limpa();
-        q.adiciona("SELECT STATUS FROM PEDIDOS WHERE Pedido = :Pedido WITH LOCK");
+        fb::Comando& q = c_.dbCorvanta.comandoGuardado(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE Pedido = :Pedido WITH LOCK"));
         q.parametro("Pedido", e_.pedido);
         q.abre(c_.TransacaoLocal);
         const bool enviado = !q.fim() && q.campo(0).texto().trimmed() == QLatin1String("Enviado");
         q.fecha();
         return enviado ? TravaPedido::JaEnviado : TravaPedido::Obtida;
     } catch (const fb::ErroBanco& erro) {
-        c_.ConsultaLocal2.fecha();
         return erro.conflito() ? TravaPedido::EmEnvio : TravaPedido::Obtida;
     }
 }
@@ -458,8 +453,7 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     const QString itemSrv = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("PEDIDO_ITEM_SRV"));
     const QString seqCli = declara(QStringLiteral("C_"), "CADCLI", QStringLiteral("CL_SEQCLI"));
 
-    fb::Comando& q = c_.ConsultaServidor;
-    q.defineSql(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(','))
+    fb::Comando& q = c_.dbServer.comandoGuardado(QStringLiteral("EXECUTE BLOCK(") + entrada.join(QLatin1Char(','))
                 + QStringLiteral(")RETURNS(ETAPA INTEGER, ERRO SMALLINT, RAZAO TYPE OF COLUMN CADCLI.CL_RAZAO, DATA TIMESTAMP,"
                                  " NUMERO_DUPLICADO TYPE OF COLUMN CADPED_REP.PD_NUMPED,"
                                  " RAZAO_DUPLICADO TYPE OF COLUMN CADCLI.CL_RAZAO)AS\n"
@@ -563,7 +557,6 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     r.numeroDuplicado = q.campo(QStringLiteral("NUMERO_DUPLICADO")).inteiro();
     r.razaoDuplicado = q.campo(QStringLiteral("RAZAO_DUPLICADO")).texto();
     q.fecha();
-    q.limpa();
     return r;
 }
 
@@ -589,18 +582,28 @@ std::optional<ResultadoEnvioPedido> Envio::paradaNasVerificacoes(const RespostaS
     }
 }
 
+// Only what travels of each line: its product's code and its numbers, in colunasItem's order.
 void Envio::leItens()
 {
+    static const QString consulta = [] {
+        QStringList colunas{QStringLiteral("p.Cod_Produto")};
+        for (const ColunaItem& coluna : colunasItem) {
+            if (coluna.numeroLocal)
+                colunas << QStringLiteral("pi.") + QLatin1String(coluna.numeroLocal);
+        }
+        return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+               + QStringLiteral(" FROM PEDIDOS_ITENS pi LEFT JOIN Produtos p ON pi.Produto = p.Produto WHERE pi.Pedido = :Pedido");
+    }();
     itens_.clear();
-    fb::Comando& q = c_.ConsultaLocal;
-    q.limpa();
-    q.adiciona("SELECT pi.*, p.Cod_Produto FROM PEDIDOS_ITENS pi");
-    q.adiciona("  LEFT JOIN Produtos p");
-    q.adiciona("    ON pi.Produto = p.Produto");
-    q.adiciona(" WHERE pi.Pedido = :Pedido");
+    fb::Comando& q = c_.dbCorvanta.comandoGuardado(consulta);
     q.parametro("Pedido", e_.pedido);
-    for (q.abre(c_.TransacaoLocal); !q.fim(); q.proximo())
-        itens_.push_back(leLinha(q));
+    for (q.abre(c_.TransacaoLocal); !q.fim(); q.proximo()) {
+        LinhaItem item;
+        item.codigo = q.campo(0).valor();
+        for (int i = 1; i < q.quantidadeCampos(); ++i)
+            item.numeros << q.campo(i).valor();
+        itens_.push_back(std::move(item));
+    }
     q.fecha();
 }
 
@@ -611,8 +614,9 @@ void Envio::insereRestoDosItens()
     if (porcoes.size() < 2)
         return;
     const TrechoItens itens = trechoItens();
-    fb::Comando bloco(c_.dbServer, QStringLiteral("EXECUTE BLOCK(") + itens.entradas.join(QLatin1Char(',')) + QStringLiteral(")AS\n")
-                                       + itens.declaracoes + QStringLiteral("BEGIN\n") + itens.comandos + QStringLiteral("END"));
+    fb::Comando& bloco = c_.dbServer.comandoGuardado(QStringLiteral("EXECUTE BLOCK(") + itens.entradas.join(QLatin1Char(','))
+                                                     + QStringLiteral(")AS\n") + itens.declaracoes + QStringLiteral("BEGIN\n")
+                                                     + itens.comandos + QStringLiteral("END"));
     for (std::size_t i = 1; i < porcoes.size(); ++i) {
         parametrosItens(bloco, pedido_, porcoes[i], textoWin1252());
         bloco.executa(c_.TransacaoServidor);
@@ -631,11 +635,8 @@ void Envio::gravaTudo()
     };
     const QString falhaPedido = QStringLiteral("Atualização do Pedido não concluída");
     etapa(falhaPedido, [&] {
-        fb::Comando& q = c_.ConsultaLocal2;
-        q.limpa();
-        q.adiciona("UPDATE PEDIDOS");
-        q.adiciona("   SET STATUS = :Status, ENVIADO = :Enviado");
-        q.adiciona(" WHERE Pedido = :Pedido");
+        fb::Comando& q = c_.dbCorvanta.comandoGuardado(
+            QStringLiteral("UPDATE PEDIDOS SET STATUS = :Status, ENVIADO = :Enviado WHERE Pedido = :Pedido"));
         q.parametro("Status", QStringLiteral("Enviado"));
         q.parametro("Enviado", dataServidor_);
         q.parametro("Pedido", e_.pedido);
@@ -749,10 +750,8 @@ ResultadoEnvioPedido Envio::executa()
     });
     QVariant geradorPedido, geradorItem;
     const bool geradoresLidos = lido && tenta([&] {
-        fb::Comando& q = c_.ConsultaLocal2;
-        q.limpa();
-        q.adiciona("SELECT GEN_ID(pedido_srv,0) as Pedido, GEN_ID(pedido_Item_srv,0) as Pedido_Item");
-        q.adiciona("  FROM RDB$DATABASE");
+        fb::Comando& q = c_.dbCorvanta.comandoGuardado(QStringLiteral(
+            "SELECT GEN_ID(pedido_srv,0) as Pedido, GEN_ID(pedido_Item_srv,0) as Pedido_Item FROM RDB$DATABASE"));
         q.abre(c_.TransacaoLocal);
         geradorPedido = q.campo("PEDIDO").valor();
         geradorItem = q.campo("PEDIDO_ITEM").valor();
@@ -848,7 +847,7 @@ void esqueceEnviosEncerrados(fb::Conexao& local)
     const std::vector<qint64> maisAntiga = fb::informacao(local.anexo(), isc_info_oldest_active);
     if (maisAntiga.empty())
         return;
-    fb::Comando q(local, QStringLiteral("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO < :Mais_Antiga"));
+    fb::Comando& q = local.comandoGuardado(QStringLiteral("DELETE FROM ENVIOS_PENDENTES WHERE TRANSACAO < :Mais_Antiga"));
     q.parametro("Mais_Antiga", maisAntiga.front());
     fb::Transacao t(local, fb::Transacao::Modo::Autocommit);
     q.executa(t);

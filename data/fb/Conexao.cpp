@@ -1,5 +1,6 @@
 #include "data/fb/Conexao.h"
 
+#include "data/fb/Comando.h"
 #include "data/fb/Motor.h"
 
 #include <QByteArray>
@@ -73,6 +74,8 @@ Conexao::Conexao(Parametros parametros) : parametros_(std::move(parametros))
 
 Conexao::~Conexao()
 {
+    // Freed while their attachment is still there.
+    guardados_.clear();
     try {
         fecha();
     } catch (const ErroBanco&) {
@@ -206,6 +209,16 @@ IAttachment* Conexao::anexo()
 {
     abre();
     return anexo_;
+}
+
+Comando& Conexao::comandoGuardado(const QString& sql)
+{
+    auto it = guardados_.find(sql);
+    if (it == guardados_.end())
+        it = guardados_.emplace(sql, std::make_unique<Comando>(*this, sql)).first;
+    Comando& comando = *it->second;
+    comando.limpaParametros();
+    return comando;
 }
 
 void Conexao::criaBanco(const Parametros& parametros)

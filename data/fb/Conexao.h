@@ -4,9 +4,14 @@
 
 #include <QString>
 
+#include <map>
+#include <memory>
+
 namespace Firebird { class IAttachment; }
 
 namespace fb {
+
+class Comando;
 
 // One attachment to a Firebird database, with a connection character set (UTF8 unless told;
 // NONE hands every column over in its own declared set, see ConjuntoCaracteres).
@@ -64,6 +69,13 @@ public:
     // The attachment, opened on first use.
     Firebird::IAttachment* anexo();
 
+    // A statement of this text kept prepared on this connection, for the work that runs the
+    // same statements again and again: the engine keeps nothing prepared between uses, and each
+    // prepare costs it a compile and memory it maps and unmaps. Taken for one use at a time
+    // (parameters, run, close); a new attachment prepares it again on its first run. Kept
+    // until the connection goes, so only for the few constant texts of such work.
+    Comando& comandoGuardado(const QString& sql);
+
     // Drops the database this connection is attached to.
     void apagaBanco();
 
@@ -77,6 +89,7 @@ private:
     ConjuntoCaracteres conjunto_ = ConjuntoCaracteres::Utf8;
     Firebird::IAttachment* anexo_ = nullptr;
     quint64 geracao_ = 0;
+    std::map<QString, std::unique_ptr<Comando>> guardados_;
 };
 
 } // namespace fb

@@ -323,4 +323,39 @@ TEST_F(ComandoTeste, PreparedStatementIsNotReusedOnANewAttachmentAtTheSameAddres
     EXPECT_EQ(q.campo(0).inteiro(), 0);
 }
 
+// The statement kept for a text is one and the same across uses, takes none of the previous
+// use's values, survives its connection closing and opening again, and a connection that goes
+// with kept statements leaves nothing behind (the database can be dropped by the next one).
+TEST_F(ComandoTeste, KeptStatementIsPreparedOncePerAttachmentAndStartsEachUseWithoutValues)
+{
+    {
+        fb::Conexao c(banco.parametros());
+        const QString texto = QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:Id, :Nome)");
+        fb::Transacao t(c, fb::Transacao::Modo::Autocommit);
+        fb::Comando& insere = c.comandoGuardado(texto);
+        insere.parametro("Id", 1);
+        insere.parametro("Nome", "um");
+        insere.executa(t);
+        EXPECT_EQ(&c.comandoGuardado(texto), &insere);
+
+        fb::Comando& outra = c.comandoGuardado(texto);
+        outra.parametro("Id", 2);
+        EXPECT_THROW(outra.executa(t), fb::ErroBanco) << "the name of the previous use went along";
+
+        c.fecha();
+        fb::Comando& depois = c.comandoGuardado(texto);
+        depois.parametro("Id", 3);
+        depois.parametro("Nome", "três");
+        depois.executa(t);
+
+        fb::Comando& leitura = c.comandoGuardado(QStringLiteral("SELECT NOME FROM T WHERE ID = :Id"));
+        leitura.parametro("Id", 3);
+        leitura.abre(t);
+        EXPECT_EQ(leitura.campo(0).texto(), QStringLiteral("três"));
+        // Left open: the connection's end closes it.
+    }
+    EXPECT_EQ(conta(), 2);
+    EXPECT_NO_THROW(banco.conexao().apagaBanco());
+}
+
 } // namespace
