@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 DistribuidorCarga::DistribuidorCarga(const QString& pasta, int produtos)
 {
@@ -34,6 +35,14 @@ DistribuidorCarga::DistribuidorCarga(const QString& pasta, int produtos)
         fb::Comando(conexao, QStringLiteral("DROP TRIGGER DEMO_REAJUSTE")).executa(t);
         t.commit();
     }
+    // As a distributor sets it for its busiest hour: a cache that holds the catalogue and its
+    // indexes (the engine's default of 2,048 pages does not), so a sign-in or a price check reads
+    // pages from memory rather than from the file.
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-buffers"), QString::number(PaginasEmCache), gerado.banco});
+    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        qFatal("gfix -buffers falhou: %s", gfix.readAll().constData());
     arquivo_ = QDir(rig.valor(QStringLiteral("FB_DATA_DIR"))).filePath(QStringLiteral("carga.fdb"));
     QFile::remove(arquivo_);
     if (!QFile::rename(gerado.banco, arquivo_) && !(QFile::copy(gerado.banco, arquivo_) && QFile::remove(gerado.banco)))

@@ -17,6 +17,9 @@ public:
     const QString& arquivo() const { return arquivo_; }
     const fb::Conexao::Parametros& parametros() const { return parametros_; }
 
+    // The server's cache for this database, in pages of 8 KB: 256 MB.
+    static constexpr int PaginasEmCache = 32768;
+
     // Shops primeira .. primeira + quantas - 1 (numbers of PlanoCarga).
     void acrescentaLojas(int primeira, int quantas);
 

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -148,7 +149,8 @@ int coordena(QCoreApplication& app)
     QElapsedTimer relogio;
     relogio.start();
     DistribuidorCarga distribuidor(temporaria.path(), linha.value(produtos).toInt());
-    imprime("gerado em %.0f s; página de %d bytes\n", relogio.elapsed() / 1000.0, tamanhoDaPagina(distribuidor));
+    imprime("gerado em %.0f s; %.0f MB em páginas de %d bytes; cache do servidor para ele: %d páginas\n", relogio.elapsed() / 1000.0,
+            double(QFileInfo(distribuidor.arquivo()).size()) / 1e6, tamanhoDaPagina(distribuidor), DistribuidorCarga::PaginasEmCache);
 
     fb::Conexao monitor(distribuidor.parametros());
     std::vector<LinhaTabela> tabela;
