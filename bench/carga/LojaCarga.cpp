@@ -273,7 +273,7 @@ int rodaLoja(const ArgumentosLoja& a)
             QElapsedTimer relogio;
             relogio.start();
             RecuperaEnviosInterrompidos(c);
-            diz(QStringLiteral("retomada %1").arg(milissegundos(relogio), 0, 'f', 1));
+            diz(QStringLiteral("retomada %1 %2").arg(milissegundos(relogio), 0, 'f', 1).arg(1000 * cpuDesteProcesso(), 0, 'f', 1));
         } else {
             entra(c, a);
             criaPedidos(c, a);

@@ -111,6 +111,7 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
             figuras.cpuLojasEnvio += partes.value(1).toDouble();
         } else if (tipo == QLatin1String("retomada")) {
             figuras.retomadasMs.push_back(partes.value(1).toDouble());
+            figuras.cpuRetomadasMs.push_back(partes.value(2).toDouble());
         } else if (tipo == QLatin1String("repetido")) {
             ++figuras.repetidos;
         } else if (tipo == QLatin1String("caindo")) {

@@ -25,6 +25,7 @@ struct FigurasRodada
     std::vector<double> enviosMs;
     std::vector<double> conclusoes; // each upload's end, in seconds since "vai"
     std::vector<double> retomadasMs; // a restarted shop's recovery of the upload its kill cut
+    std::vector<double> cpuRetomadasMs; // the CPU its process used from its start to that recovery's end
     double segundosAcesso = 0; // from the start until every shop has signed in and saved its orders
     double segundosEnvio = 0;  // from "vai" until every shop has ended
     double cpuServidorAcesso = 0; // seconds of CPU of the server process in each phase

@@ -187,8 +187,9 @@ int coordena(QCoreApplication& app)
                 l.figuras.segundosAcesso, l.figuras.segundosEnvio, percentil(l.figuras.conclusoes, 0.5),
                 percentil(l.figuras.conclusoes, 0.9), l.servidor.leituras, l.servidor.escritas, qPrintable(cargaDaMaquina()));
         if (!l.figuras.retomadasMs.empty())
-            imprime("recuperação dos envios cortados: p50 %.0f ms, máx. %.0f ms\n", percentil(l.figuras.retomadasMs, 0.5),
-                    percentil(l.figuras.retomadasMs, 1));
+            imprime("recuperação dos envios cortados: p50 %.0f ms, máx. %.0f ms; CPU de cada loja reiniciada até ali: p50 %.0f ms\n",
+                    percentil(l.figuras.retomadasMs, 0.5), percentil(l.figuras.retomadasMs, 1),
+                    percentil(l.figuras.cpuRetomadasMs, 0.5));
         for (const QString& falta : faltas)
             imprime("FALHA: %s\n", qPrintable(falta));
         imprime("conferência: %s\n", faltas.isEmpty() ? "cada pedido no servidor uma vez, status locais iguais ao servidor" : "FALHOU");
