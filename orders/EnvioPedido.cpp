@@ -360,7 +360,6 @@ QString Envio::prazos(const char* quantidade, const char* prefixo) const
 
 ResultadoEnvioPedido Envio::para(Situacao situacao, const QStringList& mensagens)
 {
-    c_.ConsultaServidor.fecha();
     desfazAmbas();
     for (const QString& mensagem : mensagens)
         m_.informacao(mensagem);
@@ -391,7 +390,6 @@ bool Envio::iniciaServidor()
 // The server transaction rolled back and started afresh, for another run of the block.
 bool Envio::recomecaServidor()
 {
-    c_.ConsultaServidor.fecha();
     try {
         c_.TransacaoServidor.rollback();
         c_.TransacaoServidor.inicia();
