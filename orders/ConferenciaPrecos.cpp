@@ -2,7 +2,6 @@
 
 #include "data/Compartilhados.h"
 #include "data/Mensagens.h"
-#include "data/fb/ConjuntoCaracteres.h"
 #include "data/fb/Decimal.h"
 #include "data/fb/ErroBanco.h"
 #include "orders/LinhasEmpacotadas.h"
@@ -100,7 +99,7 @@ void BuscaPrecosServidor(Compartilhados& c, int pedido)
     {
         fb::TransacaoGuarda guarda(leitura);
         for (const std::vector<QByteArray>& porcao : pacote.porcoes()) {
-            servidor.parametro(QStringLiteral("K_TEXTO_WIN1252"), c.dbServer.conjuntoCaracteres() != fb::ConjuntoCaracteres::Utf8 ? 1 : 0);
+            servidor.parametro(QStringLiteral("K_TEXTO_WIN1252"), LinhasEmpacotadas::textoWin1252(c.dbServer));
             servidor.parametro(QStringLiteral("L1"), porcao.front());
             for (servidor.abre(leitura); !servidor.fim(); servidor.proximo()) {
                 const PrecoServidor preco{servidor.campo("PR_PRECO").valor(), servidor.campo("PR_PRECO3").valor()};

@@ -166,7 +166,7 @@ bool empacotaItens(const std::vector<LinhaItem>& itens, LinhasEmpacotadas& linha
 }
 
 // Binds the order's values and one portion of lines (absent pieces null).
-void parametrosItens(fb::Comando& q, const Linha& pedido, const std::vector<QByteArray>& porcao, bool textoWin1252)
+void parametrosItens(fb::Comando& q, const Linha& pedido, const std::vector<QByteArray>& porcao, int textoWin1252)
 {
     const QString representante = pedido.value("COD_REPRESENTANTE").toString().trimmed();
     q.parametro(QStringLiteral("I_IT_NUMPED"), pedido.value("COD_PEDIDO").toString());
@@ -174,7 +174,7 @@ void parametrosItens(fb::Comando& q, const Linha& pedido, const std::vector<QByt
     q.parametro(QStringLiteral("I_PEDIDO"), pedido.value("PEDIDO"));
     q.parametro(QStringLiteral("I_PEDIDO_REP"), pedido.value("PEDIDO_SRV"));
     q.parametro(QStringLiteral("I_REPRESENTANTE"), representante.isEmpty() ? QVariant() : QVariant(representante.toInt()));
-    q.parametro(QStringLiteral("K_TEXTO_WIN1252"), textoWin1252 ? 1 : 0);
+    q.parametro(QStringLiteral("K_TEXTO_WIN1252"), textoWin1252);
     for (int i = 0; i < PedacosPorPorcao; ++i)
         q.parametro(QStringLiteral("L%1").arg(i + 1), size_t(i) < porcao.size() ? QVariant(porcao[size_t(i)]) : QVariant());
 }
@@ -224,8 +224,6 @@ private:
     void gravaTudo();
     void leItens();
     void insereRestoDosItens();
-    // Whether this connection writes text declared in no set (NONE) in Windows-1252.
-    bool textoWin1252() const { return c_.dbServer.conjuntoCaracteres() != fb::ConjuntoCaracteres::Utf8; }
     QString prazos(const char* quantidade, const char* prefixo) const;
     void passa(EtapaEnvio etapa) { if (passo_) passo_(etapa); }
     void registraEnvio();
@@ -540,7 +538,7 @@ RespostaServidor Envio::verificaEGrava(bool grava, const QVariant& geradorPedido
     // The first portion of lines goes with the header; an order larger than that sends the rest
     // after this block (insereRestoDosItens).
     const auto& porcoes = linhas_.porcoes();
-    parametrosItens(q, pedido_, porcoes.empty() ? std::vector<QByteArray>() : porcoes.front(), textoWin1252());
+    parametrosItens(q, pedido_, porcoes.empty() ? std::vector<QByteArray>() : porcoes.front(), LinhasEmpacotadas::textoWin1252(c_.dbServer));
     // A block that returns values is a select to the engine: its one row says where it stopped.
     q.abre(c_.TransacaoServidor);
     if (q.fim())
@@ -616,7 +614,7 @@ void Envio::insereRestoDosItens()
                                                      + QStringLiteral(")AS\n") + itens.declaracoes + QStringLiteral("BEGIN\n")
                                                      + itens.comandos + QStringLiteral("END"));
     for (std::size_t i = 1; i < porcoes.size(); ++i) {
-        parametrosItens(bloco, pedido_, porcoes[i], textoWin1252());
+        parametrosItens(bloco, pedido_, porcoes[i], LinhasEmpacotadas::textoWin1252(c_.dbServer));
         bloco.executa(c_.TransacaoServidor);
     }
 }

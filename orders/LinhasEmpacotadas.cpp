@@ -1,5 +1,6 @@
 #include "orders/LinhasEmpacotadas.h"
 
+#include "data/fb/Conexao.h"
 #include "data/fb/ConjuntoCaracteres.h"
 #include "data/fb/Decimal.h"
 
@@ -171,6 +172,11 @@ QString LinhasEmpacotadas::escolheForma(const QString& tabela, const QString& co
                           " WHERE r.RDB$RELATION_NAME = '%1' AND r.RDB$FIELD_NAME = '%2' INTO :\"CONJUNTO_TEXTO\";\n"
                           "EM_WIN1252 = IIF(CONJUNTO_TEXTO = 53 OR (CONJUNTO_TEXTO IN (0, 1) AND K_TEXTO_WIN1252 = 1), 1, 0);\n")
         .arg(tabela, coluna);
+}
+
+int LinhasEmpacotadas::textoWin1252(const fb::Conexao& conexao)
+{
+    return conexao.conjuntoCaracteres() != fb::ConjuntoCaracteres::Utf8 ? 1 : 0;
 }
 
 QString LinhasEmpacotadas::leitura(int numeros, const QStringList& pedacos, const QString& comando)

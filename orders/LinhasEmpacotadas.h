@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fb { class Conexao; }
+
 // Lines of one text and a fixed count of numbers, packed into a few byte strings that a short
 // PSQL loop of constant text takes apart on the server: a block with a handful of parameters
 // compiles cheaply and the same every time, however many lines travel.
@@ -47,6 +49,8 @@ public:
     // parameters) that runs `comando` once per record with TEXTO, V1..Vn and BINARIO set.
     static QString declaracoes(int numeros, int bytesPorPedaco, const QString& tipoTexto);
     static QString escolheForma(const QString& tabela, const QString& coluna);
+    // K_TEXTO_WIN1252 for a block run on `conexao`: 1 unless it is a UTF8 connection.
+    static int textoWin1252(const fb::Conexao& conexao);
     static QString leitura(int numeros, const QStringList& pedacos, const QString& comando);
 
 private:
