@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -77,6 +78,21 @@ public:
 };
 
 double milissegundos(const QElapsedTimer& relogio) { return double(relogio.nsecsElapsed()) / 1e6; }
+
+// Since the kernel started this process (its start time in /proc is in clock ticks since boot).
+double milissegundosDesdeOInicio()
+{
+    QFile arquivo(QStringLiteral("/proc/self/stat"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QByteArray linha = arquivo.readAll();
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    const double inicio = campos.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec agora{};
+    clock_gettime(CLOCK_BOOTTIME, &agora);
+    return 1000 * (double(agora.tv_sec) + double(agora.tv_nsec) / 1e9 - inicio);
+}
 
 // What the program keeps of a sign-in for its next start: the signed-in shop.
 QString arquivoSessao(const ArgumentosLoja& a) { return QDir(a.pasta).filePath(QStringLiteral("sessao")); }
@@ -268,12 +284,22 @@ int rodaLoja(const ArgumentosLoja& a)
         c.Cripto.SetKey(Configuracoes().chaveCriptografia());
 
         if (a.retomada) {
+            const double inicio = milissegundosDesdeOInicio();
             recuperaSessao(a);
-            // As the program does once after its sign-in.
+            // As the program starts: its local database first, then once the recovery.
             QElapsedTimer relogio;
             relogio.start();
+            c.dbCorvanta.abre();
+            const double bancoLocal = milissegundos(relogio);
+            const double cpuBancoLocal = 1000 * cpuDesteProcesso();
+            relogio.restart();
             RecuperaEnviosInterrompidos(c);
-            diz(QStringLiteral("retomada %1 %2").arg(milissegundos(relogio), 0, 'f', 1).arg(1000 * cpuDesteProcesso(), 0, 'f', 1));
+            diz(QStringLiteral("retomada %1 %2 %3 %4 %5")
+                    .arg(inicio, 0, 'f', 1)
+                    .arg(bancoLocal, 0, 'f', 1)
+                    .arg(cpuBancoLocal, 0, 'f', 1)
+                    .arg(milissegundos(relogio), 0, 'f', 1)
+                    .arg(1000 * cpuDesteProcesso(), 0, 'f', 1));
         } else {
             entra(c, a);
             criaPedidos(c, a);

@@ -110,8 +110,8 @@ FigurasRodada rodaRodada(const ParametrosRodada& p)
         } else if (tipo == QLatin1String("cpu")) {
             figuras.cpuLojasEnvio += partes.value(1).toDouble();
         } else if (tipo == QLatin1String("retomada")) {
-            figuras.retomadasMs.push_back(partes.value(1).toDouble());
-            figuras.cpuRetomadasMs.push_back(partes.value(2).toDouble());
+            figuras.retomadas.push_back({partes.value(1).toDouble(), partes.value(2).toDouble(), partes.value(3).toDouble(),
+                                         partes.value(4).toDouble(), partes.value(5).toDouble()});
         } else if (tipo == QLatin1String("repetido")) {
             ++figuras.repetidos;
         } else if (tipo == QLatin1String("caindo")) {

@@ -19,13 +19,24 @@ struct ParametrosRodada
     int limiteSegundos = 900;
 };
 
+// Where a restarted shop's time went, in milliseconds: from its process's start to its first
+// step, the opening of its local database (and the CPU its process had used by then), the
+// recovery of the upload its kill cut (and the CPU used up to that recovery's end).
+struct FigurasRetomada
+{
+    double inicioMs = 0;
+    double bancoLocalMs = 0;
+    double cpuBancoLocalMs = 0;
+    double recuperacaoMs = 0;
+    double cpuMs = 0;
+};
+
 struct FigurasRodada
 {
     std::vector<double> acessosMs;
     std::vector<double> enviosMs;
     std::vector<double> conclusoes; // each upload's end, in seconds since "vai"
-    std::vector<double> retomadasMs; // a restarted shop's recovery of the upload its kill cut
-    std::vector<double> cpuRetomadasMs; // the CPU its process used from its start to that recovery's end
+    std::vector<FigurasRetomada> retomadas;
     double segundosAcesso = 0; // from the start until every shop has signed in and saved its orders
     double segundosEnvio = 0;  // from "vai" until every shop has ended
     double cpuServidorAcesso = 0; // seconds of CPU of the server process in each phase

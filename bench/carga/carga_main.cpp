@@ -182,14 +182,22 @@ int coordena(QCoreApplication& app)
             if (int(l.figuras.acessosMs.size()) != p.lojas)
                 faltas << QStringLiteral("%1 acessos concluídos de %2").arg(l.figuras.acessosMs.size()).arg(p.lojas);
         }
-        imprime("acesso: %.1f s para todas; envio: %.1f s (metade dos envios concluída em %.1f s, 90%% em %.1f s);"
+        imprime("acesso: %.1f s para todas; envio: %.1f s (metade dos envios concluída em %.1f s, 90%% em %.1f s, o último em %.1f s);"
                 " páginas lidas %lld, gravadas %lld; carga da máquina: %s\n",
                 l.figuras.segundosAcesso, l.figuras.segundosEnvio, percentil(l.figuras.conclusoes, 0.5),
-                percentil(l.figuras.conclusoes, 0.9), l.servidor.leituras, l.servidor.escritas, qPrintable(cargaDaMaquina()));
-        if (!l.figuras.retomadasMs.empty())
-            imprime("recuperação dos envios cortados: p50 %.0f ms, máx. %.0f ms; CPU de cada loja reiniciada até ali: p50 %.0f ms\n",
-                    percentil(l.figuras.retomadasMs, 0.5), percentil(l.figuras.retomadasMs, 1),
-                    percentil(l.figuras.cpuRetomadasMs, 0.5));
+                percentil(l.figuras.conclusoes, 0.9), percentil(l.figuras.conclusoes, 1), l.servidor.leituras, l.servidor.escritas, qPrintable(cargaDaMaquina()));
+        if (!l.figuras.retomadas.empty()) {
+            const auto p50 = [&](double FigurasRetomada::*campo) {
+                std::vector<double> v;
+                for (const FigurasRetomada& r : l.figuras.retomadas)
+                    v.push_back(r.*campo);
+                return percentil(v, 0.5);
+            };
+            imprime("lojas reiniciadas (p50): processo no seu primeiro passo %.0f ms após o início; banco local aberto em %.0f ms"
+                    " (CPU do processo até ali %.0f ms); recuperação do envio cortado %.0f ms; CPU até o fim dela %.0f ms\n",
+                    p50(&FigurasRetomada::inicioMs), p50(&FigurasRetomada::bancoLocalMs), p50(&FigurasRetomada::cpuBancoLocalMs),
+                    p50(&FigurasRetomada::recuperacaoMs), p50(&FigurasRetomada::cpuMs));
+        }
         for (const QString& falta : faltas)
             imprime("FALHA: %s\n", qPrintable(falta));
         imprime("conferência: %s\n", faltas.isEmpty() ? "cada pedido no servidor uma vez, status locais iguais ao servidor" : "FALHOU");
